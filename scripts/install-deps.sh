@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the board needs, only those still missing.
+#   install-deps.sh run    what building and running the board takes
+#   install-deps.sh test   that, plus what the tests use (X server, window manager, input, screenshots)
+set -euo pipefail
+
+run_packages=(
+  build-essential cmake pkg-config
+  qt6-base-dev
+  libespeak-ng-dev espeak-ng-data
+  fonts-arphic-ukai fonts-lato fonts-dejavu-core
+)
+test_packages=(
+  espeak-ng sox
+  xvfb xauth openbox xdotool x11-utils imagemagick
+  clang libclang-rt-14-dev valgrind
+  desktop-file-utils appstream
+)
+
+wanted=("${run_packages[@]}")
+if [ "${1:-run}" = test ]; then
+  wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+else
+  as_root=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
