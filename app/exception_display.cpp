@@ -1,0 +1,23 @@
+#include "app/exception_display.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+QString ExceptionText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowException(const std::exception& error)
+{
+    ShowException(QString::fromLocal8Bit(error.what()));
+}
+
+void ShowException(const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                    ExceptionText(message), QMessageBox::Ok);
+    box.exec();
+}

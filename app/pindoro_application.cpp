@@ -1,0 +1,21 @@
+#include "app/pindoro_application.h"
+
+#include "app/exception_display.h"
+
+PindoroApplication::PindoroApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(Title);
+    setApplicationDisplayName(Title);
+}
+
+bool PindoroApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(QString());
+    }
+    return false;
+}

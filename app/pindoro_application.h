@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object: titled "Pindoro", and the one place where an
+// exception escaping an event handler is caught, shown, and the loop goes on.
+class PindoroApplication : public QApplication {
+    Q_OBJECT
+public:
+    PindoroApplication(int& argc, char** argv);
+
+    static inline const QString Title = QStringLiteral("Pindoro");
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,295 @@
+#include "board/board_form.h"
+
+#include "app/exception_display.h"
+#include "board/big5.h"
+#include "board/fonts.h"
+#include "board/palette.h"
+#include "board/panel.h"
+#include "board/shape.h"
+#include "voice/ime_activation.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace {
+
+constexpr TColor BoardColor = 0x00FFDADA;      // pale blue
+constexpr TColor TopStripColor = 0x00ACFFD0;   // pale green
+constexpr TColor SidePanelColor = 0x00D0E8FF;  // pale peach
+constexpr TColor SampleShapeColor = 0x0000FF00; // lime
+constexpr TColor NavyColor = 0x00800000;
+
+constexpr int ClosedSize = 2;
+constexpr int OpenSideWidth = 100;
+constexpr int OpenTopHeight = 90;
+constexpr int PlayShapeSize = 168;
+
+// Where the board was laid out by its designer; the window then covers its screen.
+constexpr QRect DesignGeometry(217, 188, 773, 450);
+
+} // namespace
+
+TForm1::TForm1(BoardOutside outside, QWidget* parent)
+    : QWidget(parent), inputMethods_(std::move(outside.inputMethods)),
+      voicePlaces_(std::move(outside.voicePlaces))
+{
+    BuildDesignControls();
+    try {
+        FormCreate();
+    } catch (const std::exception& error) {
+        ShowException(error);
+    }
+    created_ = true;
+    // The window's own geometry, not only the full-screen request: without a
+    // window manager nobody else would size it to the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    setWindowState(Qt::WindowFullScreen);
+    AlignEdgePanels();
+    FormResize();
+}
+
+TForm1::~TForm1()
+{
+    try {
+        FormDestroy();
+    } catch (const std::exception& error) {
+        ShowException(error);
+    }
+}
+
+void TForm1::BuildDesignControls()
+{
+    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowTitle(QGuiApplication::applicationDisplayName().isEmpty()
+                       ? QStringLiteral("Pindoro")
+                       : QGuiApplication::applicationDisplayName());
+    setGeometry(DesignGeometry);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    QPalette board = palette();
+    board.setColor(QPalette::Window, ToQColor(BoardColor));
+    setPalette(board);
+    setFont(DesignFont(DefaultSansFamily, 11, false));
+
+    SPanel = new Panel(this);
+    SPanel->setObjectName(QStringLiteral("SPanel"));
+    SPanel->setColor(TopStripColor);
+    SPanel->setGeometry(0, 0, DesignGeometry.width(), ClosedSize);
+
+    const auto makeSample = [this](const char* name, int left, TShapeType kind) {
+        auto* shape = new Shape(SPanel);
+        shape->setObjectName(QLatin1String(name));
+        shape->setGeometry(left, 12, 65, 65);
+        shape->setKind(kind);
+        shape->setBrushColor(SampleShapeColor);
+        return shape;
+    };
+    ShapeSquare = makeSample("ShapeSquare", 128, TShapeType::stSquare);
+    ShapeRoundSquare = makeSample("ShapeRoundSquare", 212, TShapeType::stRoundSquare);
+    ShapeCircle = makeSample("ShapeCircle", 296, TShapeType::stCircle);
+
+    const auto makeButton = [this](const char* name, int left, const char* caption) {
+        auto* button = new Panel(SPanel);
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(left, 12, 241, 65);
+        button->setColor(SidePanelColor);
+        button->setFont(DesignFont(KaiFamily, 27, true));
+        button->setCaption(ToBig5(QString::fromUtf8(caption)));
+        return button;
+    };
+    BtnChangeColor = makeButton("BtnChangeColor", 384, "全部變一個顏色");
+    BtnInitialize = makeButton("BtnInitialize", 636, "回到原來的樣子");
+
+    CPanel = new Panel(this);
+    CPanel->setObjectName(QStringLiteral("CPanel"));
+    CPanel->setColor(SidePanelColor);
+    CPanel->setGeometry(DesignGeometry.width() - ClosedSize, 0, ClosedSize,
+                        DesignGeometry.height());
+
+    NPanel = new Panel(this);
+    NPanel->setObjectName(QStringLiteral("NPanel"));
+    NPanel->setColor(SidePanelColor);
+    NPanel->setGeometry(0, 0, ClosedSize, DesignGeometry.height());
+    NPanel->setFont(DesignFont(HeavySansFamily, 64, true));
+    QPalette navy = NPanel->palette();
+    navy.setColor(QPalette::WindowText, ToQColor(NavyColor));
+    NPanel->setPalette(navy);
+
+    connect(SPanel, &Panel::mouseMoved, this, &TForm1::SPanelMouseMove);
+    connect(CPanel, &Panel::mouseMoved, this, &TForm1::CPanelMouseMove);
+    connect(NPanel, &Panel::mouseMoved, this, &TForm1::NPanelMouseMove);
+    connect(CPanel, &Panel::clicked, this, [this] { CPanelClick(CPanel); });
+    connect(NPanel, &Panel::clicked, this, [this] { NPanelClick(NPanel); });
+    connect(ShapeSquare, &Shape::mouseReleased, this, &TForm1::ShapeSquareMouseUp);
+    connect(ShapeRoundSquare, &Shape::mouseReleased, this, &TForm1::ShapeRoundSquareMouseUp);
+    connect(ShapeCircle, &Shape::mouseReleased, this, &TForm1::ShapeCircleMouseUp);
+    connect(BtnInitialize, &Panel::clicked, this, &TForm1::BtnInitializeClick);
+    connect(BtnChangeColor, &Panel::clicked, this, &TForm1::BtnChangeColorClick);
+}
+
+void TForm1::FormCreate()
+{
+    Voice.Load(voicePlaces_);
+    BuildRunTimeControls();
+    StartingLook();
+}
+
+void TForm1::BuildRunTimeControls()
+{
+    ColorCount = PaletteSize;
+    ShapeCount = 10;
+    // Qt widgets paint through an off-screen image already.
+
+    Shapes.assign(ShapeCount, nullptr);
+    ColorPanels.assign(ColorCount, nullptr);
+    NumberPanels.assign(ShapeCount, nullptr);
+    ShapeColors.assign(ShapeCount, 0);
+
+    for (int i = 0; i < ShapeCount; ++i)
+        ShapeColors[i] = Colors[i % ColorCount];
+
+    for (int i = 0; i < ColorCount; ++i) {
+        auto* swatch = new Panel(CPanel);
+        swatch->setColor(Colors[i % ColorCount]);
+        connect(swatch, &Panel::clicked, this, [this, swatch] { CPanelClick(swatch); });
+        ColorPanels[i] = swatch;
+    }
+
+    for (int i = 0; i < ShapeCount; ++i) {
+        auto* number = new Panel(NPanel);
+        number->setColor(NPanel->color());
+        number->setCaption(QByteArray::number(i + 1));
+        connect(number, &Panel::clicked, this, [this, number] { NPanelClick(number); });
+        NumberPanels[i] = number;
+
+        auto* shape = new Shape(this);
+        shape->setPenWidth(0);
+        shape->resize(PlayShapeSize, PlayShapeSize);
+        connect(shape, &Shape::mousePressed, this,
+                [this, shape](Qt::MouseButton button, Qt::MouseButtons, QPoint pos) {
+                    Shape1MouseDown(shape, button, pos.x(), pos.y());
+                });
+        connect(shape, &Shape::mouseMoved, this,
+                [this, shape](Qt::MouseButtons buttons, QPoint pos) {
+                    Shape1MouseMove(shape, buttons, pos.x(), pos.y());
+                });
+        connect(shape, &Shape::mouseReleased, this,
+                [this, shape](Qt::MouseButton button) { Shape1MouseUp(shape, button); });
+        Shapes[i] = shape;
+    }
+
+    // The edge panels lie above every play shape; the side panels above the
+    // top strip where they meet it.
+    SPanel->raise();
+    CPanel->raise();
+    NPanel->raise();
+}
+
+void TForm1::StartingLook()
+{
+    SetShapeKind(TShapeType::stCircle);
+    StopSpeaking();
+    ShowShapes(ShapeCount);
+    StopSpeaking();
+    Arrange(0, true);
+    StopSpeaking();
+}
+
+void TForm1::FormDestroy()
+{
+    Voice.Unload();
+}
+
+void TForm1::BringToFront(Shape* shape)
+{
+    shape->stackUnder(SPanel);
+}
+
+void TForm1::AlignEdgePanels()
+{
+    // The top strip stretches with the window; the side panels fill its height.
+    SPanel->setGeometry(0, 0, width(), SPanel->height());
+    NPanel->setGeometry(0, 0, NPanel->width(), height());
+    CPanel->setGeometry(width() - CPanel->width(), 0, CPanel->width(), height());
+}
+
+void TForm1::FormResize()
+{
+    if (!created_)
+        return;
+    const auto stack = [](Panel* edge, const std::vector<Panel*>& column) {
+        const int h = edge->height() / int(column.size());
+        for (int i = 0; i < int(column.size()); ++i) {
+            column[i]->setGeometry(column[i]->x(), h * i, column[i]->width(), h);
+            edge->alignTop(column[i]);
+        }
+    };
+    stack(NPanel, NumberPanels);
+    stack(CPanel, ColorPanels);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    AlignEdgePanels();
+    FormResize();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Losing the window also loses the mouse: a drag never outlives it.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        EndDrag();
+}
+
+void TForm1::SetEdgeWidth(Panel* panel, int width)
+{
+    if (panel->width() == width)
+        return;
+    panel->resize(width, panel->height());
+    AlignEdgePanels();
+}
+
+void TForm1::SetEdgeHeight(Panel* panel, int height)
+{
+    if (panel->height() == height)
+        return;
+    panel->resize(panel->width(), height);
+}
+
+void TForm1::NPanelMouseMove() { SetEdgeWidth(NPanel, OpenSideWidth); }
+
+void TForm1::CPanelMouseMove() { SetEdgeWidth(CPanel, OpenSideWidth); }
+
+void TForm1::SPanelMouseMove() { SetEdgeHeight(SPanel, OpenTopHeight); }
+
+void TForm1::FormMouseMove()
+{
+    SetEdgeWidth(CPanel, ClosedSize);
+    SetEdgeWidth(NPanel, ClosedSize);
+    SetEdgeHeight(SPanel, ClosedSize);
+}
+
+void TForm1::FormShow()
+{
+    static const Text product = ToBig5(QStringLiteral("自然輸入法"));
+    static const Text welcome = ToBig5(QStringLiteral("歡迎使用『Tessivar』提供的『Pindoro』教學"));
+    const QByteArray chosen = ActivateInputMethod(*inputMethods_, this, product);
+    if (!chosen.isEmpty()) {
+        ImeName = chosen;
+        ImeMode = TImeMode::imOpen;
+    }
+    Speak(welcome);
+}

@@ -1,0 +1,32 @@
+#include "board/fonts.h"
+
+#include <QStringList>
+
+namespace {
+
+void InstallSubstitutes()
+{
+    static const bool installed = [] {
+        QFont::insertSubstitutions(KaiFamily, QStringList{QStringLiteral("AR PL UKai TW"),
+                                                          QStringLiteral("AR PL UKai HK"),
+                                                          QStringLiteral("AR PL UKai CN")});
+        QFont::insertSubstitutions(HeavySansFamily, QStringList{QStringLiteral("Lato Black"),
+                                                                QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(DefaultSansFamily,
+                                   QStringList{QStringLiteral("DejaVu Sans"),
+                                               QStringLiteral("Liberation Sans")});
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
+QFont DesignFont(const QString& family, int pixelHeight, bool bold)
+{
+    InstallSubstitutes();
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}

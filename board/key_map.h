@@ -1,0 +1,18 @@
+#pragma once
+
+class QKeyEvent;
+
+// Virtual-key codes of the keys the board acts on.
+namespace VirtualKeys {
+constexpr int Space = 32;
+constexpr int Digit0 = 48; // '0' to '9': 48 to 57
+constexpr int LetterA = 65; // 'A' to 'Z': 65 to 90
+constexpr int Numpad0 = 96; // keypad digits: 96 to 105
+constexpr int F1 = 112;     // F1 to F24: 112 to 135
+} // namespace VirtualKeys
+
+// The virtual-key code of a key press, or 0 for a key the board never acts on.
+// Digits come from the physical key of the main row, so Shift+3 is still 3
+// and layouts whose top row gives symbols unshifted still give digits; letters
+// follow the keyboard layout; modifiers never change the code.
+int VirtualKeyCode(const QKeyEvent& event);

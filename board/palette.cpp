@@ -1,0 +1,30 @@
+#include "board/palette.h"
+
+#include "board/big5.h"
+
+namespace {
+
+std::array<Text, PaletteSize> BuildColorNames()
+{
+    constexpr std::array<const char*, PaletteSize> names = {
+        "紅色", "橙色", "黃色", "綠色", "青色", "藍色",
+        "紫色", "粉紅色", "白色", "灰色", "黑色",
+    };
+    std::array<Text, PaletteSize> texts;
+    for (int i = 0; i < PaletteSize; ++i)
+        texts[i] = ToBig5(QString::fromUtf8(names[i]));
+    return texts;
+}
+
+} // namespace
+
+const std::array<Text, PaletteSize> ColorNames = BuildColorNames();
+
+Text ColorName(TColor c)
+{
+    for (int i = 0; i < PaletteSize; ++i) {
+        if (Colors[i] == c)
+            return ColorNames[i];
+    }
+    return {};
+}

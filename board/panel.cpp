@@ -1,0 +1,109 @@
+#include "board/panel.h"
+
+#include "board/big5.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+Panel::Panel(QWidget* parent) : QWidget(parent)
+{
+    // Hover moves must stop here: a panel never hands them on to the board.
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Panel::setColor(TColor color)
+{
+    if (color == color_)
+        return;
+    color_ = color;
+    update();
+}
+
+void Panel::setCaption(const Text& caption)
+{
+    caption_ = caption;
+    captionText_ = FromBig5(caption);
+    update();
+}
+
+void Panel::alignTop(QWidget* child)
+{
+    if (std::find(topColumn_.begin(), topColumn_.end(), child) == topColumn_.end())
+        topColumn_.push_back(child);
+    std::stable_sort(topColumn_.begin(), topColumn_.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    layOutTopColumn();
+}
+
+void Panel::layOutTopColumn()
+{
+    const QRect inside = innerRect();
+    int top = inside.top();
+    for (QWidget* child : topColumn_) {
+        child->setGeometry(inside.left(), top, std::max(0, inside.width()), child->height());
+        top += child->height();
+    }
+}
+
+void Panel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOutTopColumn();
+}
+
+void Panel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(color_));
+
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+    painter.setPen(ToQColor(EdgeLight));
+    painter.drawLine(0, 0, right, 0);
+    painter.drawLine(0, 0, 0, bottom);
+    painter.setPen(ToQColor(EdgeDark));
+    painter.drawLine(0, bottom, right, bottom);
+    painter.drawLine(right, 0, right, bottom);
+
+    if (captionText_.isEmpty() || innerRect().isEmpty())
+        return;
+    painter.setClipRect(innerRect());
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(innerRect(), Qt::AlignCenter | Qt::TextSingleLine, captionText_);
+}
+
+void Panel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = true;
+    event->accept();
+}
+
+// The second press of a double click starts no click of its own.
+void Panel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = false;
+    event->accept();
+}
+
+void Panel::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = leftPressed_ && rect().contains(event->position().toPoint());
+    leftPressed_ = false;
+    if (click)
+        emit clicked();
+}
+
+void Panel::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit mouseMoved();
+}

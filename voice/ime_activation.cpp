@@ -1,0 +1,13 @@
+#include "voice/ime_activation.h"
+
+QByteArray ActivateInputMethod(InputMethods& methods, QWidget* window, const QByteArray& needle)
+{
+    for (int i = 0; i < methods.Count(); ++i) {
+        const QByteArray name = methods.Name(i);
+        if (name.contains(needle)) {
+            methods.SetIme(window, name, TImeMode::imOpen);
+            return name;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "voice/shared_library.h"
+
+#include <QByteArray>
+#include <string>
+#include <vector>
+
+// The voice library's two entries take the platform's standard calling
+// convention for exported functions.
+#if defined(_WIN32) && !defined(_WIN64)
+using TStopSpeech = void(__stdcall*)();
+using TSpeechText = void(__stdcall*)(const char* big5Text);
+#else
+using TStopSpeech = void (*)();
+using TSpeechText = void (*)(const char* big5Text);
+#endif
+
+// The two fixed places a voice library is looked for, in order: the speech
+// product's own folder, then the board program's own folder.
+std::vector<std::string> DefaultVoicePlaces();
+
+// The board's binding to a voice library. Either both entries are bound and
+// the library is held, or nothing is and the board is silent.
+class SpeechBinding {
+public:
+    // Tries each place in order: a file that exists is loaded by its full
+    // path; the first library that loads is kept. A kept library lacking
+    // either entry is released at once.
+    void Load(const std::vector<std::string>& places);
+    // Stops whatever is being spoken, then speaks `text`; nothing without a library.
+    void Speak(const QByteArray& text) const;
+    // Stops speech; nothing without a library.
+    void Stop() const;
+    // Stops speech and releases the library.
+    void Unload();
+
+    bool present() const { return bool(VoiceLib); }
+
+    SharedLibrary VoiceLib;
+    TStopSpeech StopSpeech = nullptr;
+    TSpeechText SpeechText = nullptr;
+};
