@@ -1,0 +1,65 @@
+// A stand-in voice library for the tests: it speaks nothing and records every
+// call, in memory (read through RecordedCalls) and, when the environment names
+// a file in PINDORO_TEST_VOICE_LOG, appended to that file as it happens.
+//
+// One line per call: "stop", or "text" followed by the bytes of the text in
+// hex ("text acf5a6e2" for 紅色, "text" alone for an empty text).
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#if defined(_WIN32)
+#define RECORDER_EXPORT extern "C" __declspec(dllexport)
+#else
+#define RECORDER_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+namespace {
+
+std::string& Calls()
+{
+    static std::string calls;
+    return calls;
+}
+
+void Record(const std::string& line)
+{
+    Calls() += line;
+    Calls() += '\n';
+    if (const char* path = std::getenv("PINDORO_TEST_VOICE_LOG")) {
+        if (FILE* log = std::fopen(path, "a")) {
+            std::fputs(line.c_str(), log);
+            std::fputc('\n', log);
+            std::fclose(log);
+        }
+    }
+}
+
+[[maybe_unused]] std::string Hex(const char* text)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        hex += digits[*p >> 4];
+        hex += digits[*p & 15];
+    }
+    return hex;
+}
+
+} // namespace
+
+#ifndef RECORDER_WITHOUT_STOP
+RECORDER_EXPORT void GOIME_stopSpeech() { Record("stop"); }
+#endif
+
+#ifndef RECORDER_WITHOUT_TEXT
+RECORDER_EXPORT void GOIME_speechText(const char* text)
+{
+    Record(text ? (std::string(*text ? "text " : "text") + Hex(text)) : std::string("null"));
+}
+#endif
+
+RECORDER_EXPORT const char* RecordedCalls() { return Calls().c_str(); }
+
+RECORDER_EXPORT void ClearRecordedCalls() { Calls().clear(); }
