@@ -1,5 +1,7 @@
 #include "app/exception_display.h"
 
+#include "app/application_title.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -17,7 +19,7 @@ void ShowException(const std::exception& error)
 
 void ShowException(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle,
                     ExceptionText(message), QMessageBox::Ok);
     box.exec();
 }

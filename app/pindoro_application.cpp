@@ -1,11 +1,12 @@
 #include "app/pindoro_application.h"
 
+#include "app/application_title.h"
 #include "app/exception_display.h"
 
 PindoroApplication::PindoroApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setApplicationName(Title);
-    setApplicationDisplayName(Title);
+    setApplicationName(ApplicationTitle);
+    setApplicationDisplayName(ApplicationTitle);
 }
 
 bool PindoroApplication::notify(QObject* receiver, QEvent* event)

@@ -9,7 +9,5 @@ class PindoroApplication : public QApplication {
 public:
     PindoroApplication(int& argc, char** argv);
 
-    static inline const QString Title = QStringLiteral("Pindoro");
-
     bool notify(QObject* receiver, QEvent* event) override;
 };

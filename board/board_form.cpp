@@ -1,5 +1,6 @@
 #include "board/board_form.h"
 
+#include "app/application_title.h"
 #include "app/exception_display.h"
 #include "board/big5.h"
 #include "board/fonts.h"
@@ -62,9 +63,7 @@ TForm1::~TForm1()
 void TForm1::BuildDesignControls()
 {
     setWindowFlag(Qt::FramelessWindowHint);
-    setWindowTitle(QGuiApplication::applicationDisplayName().isEmpty()
-                       ? QStringLiteral("Pindoro")
-                       : QGuiApplication::applicationDisplayName());
+    setWindowTitle(ApplicationTitle);
     setGeometry(DesignGeometry);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

@@ -66,14 +66,22 @@ void Shape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ToQColor(penColor_), std::max(1, penWidth_)));
+    QPen pen(ToQColor(penColor_), std::max(1, penWidth_));
+    pen.setJoinStyle(Qt::MiterJoin); // square corners stay square
+    painter.setPen(pen);
     painter.setBrush(ToQColor(brushColor_));
     const QRectF figure = figureRect();
     switch (kind_) {
     case TShapeType::stRectangle:
-    case TShapeType::stSquare:
-        painter.drawRect(figure);
+    case TShapeType::stSquare: {
+        // Filled pixel-exactly: an outline band, then the fill inside it.
+        const int line = std::max(1, penWidth_);
+        const QRect outer = figure.adjusted(-line / 2.0, -line / 2.0, line / 2.0, line / 2.0)
+                                .toRect();
+        painter.fillRect(outer, ToQColor(penColor_));
+        painter.fillRect(outer.adjusted(line, line, -line, -line), ToQColor(brushColor_));
         break;
+    }
     case TShapeType::stRoundRect:
     case TShapeType::stRoundSquare: {
         // The corner ellipse spans a quarter of the shorter side.

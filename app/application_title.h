@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// What the taskbar and the task switcher show for the board, and the caption
+// of its message boxes.
+inline const QString ApplicationTitle = QStringLiteral("Pindoro");
