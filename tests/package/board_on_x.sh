@@ -1,0 +1,56 @@
+# Sourced by the package tests: starts an installed board on its own Xvfb and
+# looks at it from outside, the way a user's desktop would.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+board_pid=
+xvfb_pid=
+cleanup_x() {
+  [ -n "$board_pid" ] && kill "$board_pid" 2>/dev/null && wait "$board_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+
+# Starts Xvfb on the first free display; sets DISPLAY.
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# start_board PATH COMMAND...: runs COMMAND in a bare environment with that
+# PATH, as a desktop launcher would, and waits for its visible window
+# (sets board_pid and board_window).
+start_board() {
+  local path=$1
+  shift
+  env -i PATH="$path" HOME="$work" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
+    "$@" >"$work/board.log" 2>&1 &
+  board_pid=$!
+  board_window=
+  for _ in $(seq 150); do
+    kill -0 "$board_pid" 2>/dev/null || fail "the board exited: $(cat "$work/board.log")"
+    board_window=$(xdotool search --onlyvisible --pid "$board_pid" 2>/dev/null | head -n1) || true
+    [ -n "$board_window" ] && break
+    sleep 0.2
+  done
+  [ -n "$board_window" ] || fail "no board window within 30 s: $(cat "$work/board.log")"
+}
+
+# expect_voice LIBRARY: the running board has loaded exactly that file.
+expect_voice() {
+  local lib=$1
+  for _ in $(seq 50); do
+    grep -qF " $lib" "/proc/$board_pid/maps" && return 0
+    sleep 0.1
+  done
+  echo "voice libraries mapped by the board:" >&2
+  grep -F govcapi "/proc/$board_pid/maps" >&2 || echo "  none" >&2
+  fail "the board did not load $lib"
+}

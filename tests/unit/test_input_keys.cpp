@@ -1,0 +1,285 @@
+#include "board/big5.h"
+#include "board/palette.h"
+#include "board/panel.h"
+#include "board/shape.h"
+#include "board_fixture.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+constexpr int Unchanged = -1;
+constexpr int RingColours = -1;
+constexpr int EachOneFurther = -2;
+
+QString Line(const char* utf8) { return RecordingVoiceClient::TextLine(ToBig5(QString::fromUtf8(utf8))); }
+
+// Delivers a key press as the platform would: with its native scan code.
+void PressKey(TForm1& board, int key, Qt::KeyboardModifiers modifiers, quint32 scanCode,
+              const QString& text = {}, bool autoRepeat = false)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text, autoRepeat);
+    QApplication::sendEvent(&board, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, text, autoRepeat);
+    QApplication::sendEvent(&board, &release);
+}
+
+int ShownCount(const TForm1& board)
+{
+    int shown = 0;
+    for (Shape* shape : board.Shapes)
+        shown += shape->isVisibleTo(&board);
+    return shown;
+}
+
+// The shown shapes are always the first ones.
+bool ShownArePrefix(const TForm1& board)
+{
+    const int shown = ShownCount(board);
+    for (int i = 0; i < board.ShapeCount; ++i)
+        if (board.Shapes[i]->isVisibleTo(&board) != (i < shown))
+            return false;
+    return true;
+}
+
+} // namespace
+
+class InputKeysTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keyMap_data();
+    void keyMap();
+    void spaceRunsThroughAllElevenColours();
+    void heldSpaceRepeatsItsAction();
+    void resetKeysTurnTheRingOneFurtherEachTime();
+    void initializeButtonKeepsCountersAndKind();
+    void digitsOnlyChangeVisibility();
+};
+
+void InputKeysTest::keyMap_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<uint>("scanCode");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("paletteIndex");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("spoken");
+
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int ctrl = Qt::ControlModifier;
+    const int alt = Qt::AltModifier;
+    const int keypad = Qt::KeypadModifier;
+    const auto digit = [&](const char* name, int key, int modifiers, uint scan, int count,
+                           const char* spoken) {
+        QTest::newRow(name) << key << modifiers << scan << count << RingColours << Unchanged
+                            << Line(spoken);
+    };
+    digit("1", Qt::Key_1, none, 10, 1, "1");
+    digit("5", Qt::Key_5, none, 14, 5, "5");
+    digit("9", Qt::Key_9, none, 18, 9, "9");
+    digit("0 shows ten", Qt::Key_0, none, 19, 10, "十");
+    digit("shift+3 reported as #", Qt::Key_NumberSign, shift, 12, 3, "3");
+    digit("shift+3 without scan code", Qt::Key_3, shift, 0, 3, "3");
+    digit("ctrl+4", Qt::Key_4, ctrl, 13, 4, "4");
+    digit("alt+7", Qt::Key_7, alt, 16, 7, "7");
+    digit("top row giving & unshifted", Qt::Key_Ampersand, none, 10, 1, "1");
+    digit("top row giving a letter", Qt::Key_Eacute, none, 11, 2, "2");
+
+    const struct {
+        const char* name;
+        int key;
+        int index;
+    } letters[] = {
+        {"R", Qt::Key_R, 0}, {"O", Qt::Key_O, 1}, {"Y", Qt::Key_Y, 2}, {"G", Qt::Key_G, 3},
+        {"S", Qt::Key_S, 4}, {"B", Qt::Key_B, 5}, {"P", Qt::Key_P, 6}, {"N", Qt::Key_N, 7},
+        {"W", Qt::Key_W, 8}, {"A", Qt::Key_A, 9}, {"K", Qt::Key_K, 10},
+    };
+    for (const auto& l : letters)
+        QTest::newRow(l.name) << l.key << none << 0u << Unchanged << l.index << Unchanged
+                              << RecordingVoiceClient::TextLine(ColorNames[l.index]);
+    QTest::newRow("shift+K") << int(Qt::Key_K) << shift << 0u << Unchanged << 10 << Unchanged
+                             << RecordingVoiceClient::TextLine(ColorNames[10]);
+    QTest::newRow("ctrl+alt+G") << int(Qt::Key_G) << (ctrl | alt) << 0u << Unchanged << 3
+                                << Unchanged << RecordingVoiceClient::TextLine(ColorNames[3]);
+
+    for (const auto& [name, key] : {std::pair{"C", int(Qt::Key_C)}, {"F2", int(Qt::Key_F2)}})
+        QTest::newRow(name) << key << none << 0u << Unchanged << EachOneFurther << Unchanged
+                            << Line("改變顏色");
+    QTest::newRow("shift+C") << int(Qt::Key_C) << shift << 0u << Unchanged << EachOneFurther
+                             << Unchanged << Line("改變顏色");
+
+    QTest::newRow("F5") << int(Qt::Key_F5) << none << 0u << Unchanged << RingColours
+                        << int(TShapeType::stCircle) << Line("圓形");
+    QTest::newRow("F6") << int(Qt::Key_F6) << none << 0u << Unchanged << RingColours
+                        << int(TShapeType::stRoundSquare) << Line("圓角方形");
+    QTest::newRow("F7") << int(Qt::Key_F7) << none << 0u << Unchanged << RingColours
+                        << int(TShapeType::stSquare) << Line("正方形");
+    QTest::newRow("ctrl+F7") << int(Qt::Key_F7) << ctrl << 0u << Unchanged << RingColours
+                             << int(TShapeType::stSquare) << Line("正方形");
+
+    const struct {
+        const char* name;
+        int key;
+        int modifiers;
+        uint scan;
+    } silent[] = {
+        {"keypad 5", Qt::Key_5, keypad, 84},
+        {"keypad 0", Qt::Key_0, keypad, 90},
+        {"keypad 3 without scan code", Qt::Key_3, keypad, 0},
+        {"escape", Qt::Key_Escape, none, 9},
+        {"enter", Qt::Key_Return, none, 36},
+        {"left arrow", Qt::Key_Left, none, 113},
+        {"tab", Qt::Key_Tab, none, 23},
+        {"F3", Qt::Key_F3, none, 69},
+        {"F4", Qt::Key_F4, none, 70},
+        {"F8", Qt::Key_F8, none, 74},
+        {"Z", Qt::Key_Z, none, 52},
+        {"# elsewhere", Qt::Key_NumberSign, shift, 0},
+    };
+    for (const auto& s : silent)
+        QTest::newRow(s.name) << s.key << s.modifiers << s.scan << Unchanged << RingColours
+                              << Unchanged << QString();
+}
+
+void InputKeysTest::keyMap()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(uint, scanCode);
+    QFETCH(int, count);
+    QFETCH(int, paletteIndex);
+    QFETCH(int, kind);
+    QFETCH(QString, spoken);
+
+    RecordedBoard fixture;
+    TForm1& board = *fixture.board;
+    QVERIFY(fixture.voice.ok());
+    PressKey(board, key, Qt::KeyboardModifiers(modifiers), scanCode);
+
+    const QStringList expectedCalls =
+        spoken.isNull() ? QStringList() : QStringList{QStringLiteral("stop"), spoken};
+    QCOMPARE(fixture.voice.calls(), expectedCalls);
+    QCOMPARE(ShownCount(board), count == Unchanged ? 10 : count);
+    QVERIFY(ShownArePrefix(board));
+    for (int i = 0; i < board.ShapeCount; ++i) {
+        const Shape* shape = board.Shapes[i];
+        TColor expected = board.ShapeColors[i];
+        if (paletteIndex >= 0)
+            expected = Colors[paletteIndex];
+        else if (paletteIndex == EachOneFurther)
+            expected = board.ShapeColors[(i + 1) % board.ShapeCount];
+        QCOMPARE(shape->brushColor(), expected);
+        QCOMPARE(shape->penColor(), expected);
+        QCOMPARE(int(shape->kind()), kind == Unchanged ? int(TShapeType::stCircle) : kind);
+    }
+    QVERIFY(board.isVisible()); // F4 alone never closes the board
+}
+
+void InputKeysTest::spaceRunsThroughAllElevenColours()
+{
+    RecordedBoard fixture;
+    TForm1& board = *fixture.board;
+    const int first = SpaceTurn;
+    std::vector<TColor> painted;
+    for (int press = 0; press < 12; ++press) {
+        fixture.voice.clear();
+        PressKey(board, Qt::Key_Space, Qt::NoModifier, 65, QStringLiteral(" "));
+        const TColor expected = Colors[(first + press) % PaletteSize];
+        QCOMPARE(board.Shapes[3]->brushColor(), expected);
+        QCOMPARE(fixture.voice.calls(),
+                 (QStringList{QStringLiteral("stop"),
+                              RecordingVoiceClient::TextLine(ColorName(expected))}));
+        painted.push_back(expected);
+    }
+    QCOMPARE(SpaceTurn, first + 12);
+    QCOMPARE(painted[11], painted[0]);
+    std::sort(painted.begin(), painted.begin() + 11);
+    QVERIFY(std::adjacent_find(painted.begin(), painted.begin() + 11) == painted.begin() + 11);
+}
+
+void InputKeysTest::heldSpaceRepeatsItsAction()
+{
+    RecordedBoard fixture;
+    TForm1& board = *fixture.board;
+    const int first = SpaceTurn;
+    for (int i = 0; i < 5; ++i)
+        PressKey(board, Qt::Key_Space, Qt::NoModifier, 65, QStringLiteral(" "), i > 0);
+    QCOMPARE(SpaceTurn, first + 5);
+    QCOMPARE(fixture.voice.calls().size(), 10);
+    QCOMPARE(board.Shapes[0]->brushColor(), Colors[(first + 4) % PaletteSize]);
+}
+
+void InputKeysTest::resetKeysTurnTheRingOneFurtherEachTime()
+{
+    RecordedBoard fixture;
+    TForm1& board = *fixture.board;
+    for (const int key : {int(Qt::Key_I), int(Qt::Key_F1), int(Qt::Key_I)}) {
+        board.Shapes[2]->move(-500, 900);
+        PressKey(board, Qt::Key_7, Qt::NoModifier, 16);
+        fixture.voice.clear();
+        const int before = ResetTurn;
+        const int spaceBefore = SpaceTurn;
+        PressKey(board, key, Qt::NoModifier, 0);
+        QCOMPARE(ResetTurn, before + 1);
+        QCOMPARE(SpaceTurn, spaceBefore);
+        QCOMPARE(fixture.voice.calls(),
+                 (QStringList{QStringLiteral("stop"), Line("回到原來的樣子")}));
+        for (int i = 0; i < board.ShapeCount; ++i) {
+            QCOMPARE(board.Shapes[i]->brushColor(),
+                     board.ShapeColors[(ResetTurn + i) % board.ShapeCount]);
+            QCOMPARE(board.Shapes[i]->pos(), QPoint((i % 4) * 200 + 128, i * 50 + 108));
+        }
+        QCOMPARE(ShownCount(board), 7); // visibility stays
+    }
+}
+
+void InputKeysTest::initializeButtonKeepsCountersAndKind()
+{
+    RecordedBoard fixture;
+    TForm1& board = *fixture.board;
+    PressKey(board, Qt::Key_F7, Qt::NoModifier, 0);
+    PressKey(board, Qt::Key_I, Qt::NoModifier, 0);
+    PressKey(board, Qt::Key_Space, Qt::NoModifier, 65, QStringLiteral(" "));
+    PressKey(board, Qt::Key_2, Qt::NoModifier, 11);
+    board.Shapes[0]->move(700, 700);
+    const int space = SpaceTurn;
+    const int reset = ResetTurn;
+    fixture.voice.clear();
+
+    board.BtnInitializeClick();
+    QCOMPARE(fixture.voice.calls(), (QStringList{QStringLiteral("stop"), Line("十"),
+                                                 QStringLiteral("stop"), Line("回到原來的樣子")}));
+    QCOMPARE(SpaceTurn, space);
+    QCOMPARE(ResetTurn, reset);
+    QCOMPARE(ShownCount(board), 10);
+    for (int i = 0; i < board.ShapeCount; ++i) {
+        QCOMPARE(board.Shapes[i]->brushColor(), board.ShapeColors[i]);
+        QCOMPARE(board.Shapes[i]->pos(), QPoint((i % 4) * 200 + 128, i * 50 + 108));
+        QCOMPARE(board.Shapes[i]->kind(), TShapeType::stSquare);
+    }
+    // The next I goes on from the last I, the next Space from the last Space.
+    PressKey(board, Qt::Key_I, Qt::NoModifier, 0);
+    QCOMPARE(board.Shapes[0]->brushColor(), board.ShapeColors[(reset + 1) % 10]);
+    PressKey(board, Qt::Key_Space, Qt::NoModifier, 65, QStringLiteral(" "));
+    QCOMPARE(board.Shapes[0]->brushColor(), Colors[space % PaletteSize]);
+}
+
+void InputKeysTest::digitsOnlyChangeVisibility()
+{
+    RecordedBoard fixture;
+    TForm1& board = *fixture.board;
+    PressKey(board, Qt::Key_F6, Qt::NoModifier, 0);
+    board.Shapes[8]->move(10, 20);
+    PressKey(board, Qt::Key_3, Qt::NoModifier, 12);
+    QCOMPARE(ShownCount(board), 3);
+    PressKey(board, Qt::Key_0, Qt::NoModifier, 19);
+    QCOMPARE(ShownCount(board), 10);
+    QCOMPARE(board.Shapes[8]->pos(), QPoint(10, 20));
+    QCOMPARE(board.Shapes[8]->brushColor(), board.ShapeColors[8]);
+    QCOMPARE(board.Shapes[8]->kind(), TShapeType::stRoundSquare);
+}
+
+QTEST_MAIN(InputKeysTest)
+#include "test_input_keys.moc"
