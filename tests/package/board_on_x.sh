@@ -7,8 +7,11 @@ work=$(mktemp -d)
 board_pid=
 xvfb_pid=
 cleanup_x() {
-  [ -n "$board_pid" ] && kill "$board_pid" 2>/dev/null && wait "$board_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  local pid
+  for pid in $board_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 
@@ -47,7 +50,7 @@ start_board() {
 expect_voice() {
   local lib=$1
   for _ in $(seq 50); do
-    grep -qF " $lib" "/proc/$board_pid/maps" && return 0
+    awk -v lib="$lib" '$6 == lib { found = 1 } END { exit !found }' "/proc/$board_pid/maps" && return 0
     sleep 0.1
   done
   echo "voice libraries mapped by the board:" >&2
