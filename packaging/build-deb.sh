@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the Debian package from this tree: build-deb/pindoro_<version>_<arch>.deb
+# Install it with: sudo apt-get install ./build-deb/pindoro_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh run
+cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build build-deb --parallel "$(nproc)"
+cpack --config build-deb/CPackConfig.cmake -G DEB -B build-deb
+ls build-deb/pindoro_*.deb
