@@ -10,6 +10,7 @@
 #include "voice/ime_activation.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -242,6 +243,8 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
     FormShow();
 }
 

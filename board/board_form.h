@@ -106,6 +106,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildDesignControls();
@@ -115,6 +116,7 @@ private:
     void SetEdgeWidth(Panel* panel, int width);
     void SetEdgeHeight(Panel* panel, int height);
     void EndDrag();
+    void FollowHiddenDrag(const QMouseEvent& event);
 
     std::unique_ptr<InputMethods> inputMethods_;
     std::vector<std::string> voicePlaces_;

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 #include <algorithm>
 
 int SpaceTurn = 0;
@@ -160,6 +161,27 @@ void TForm1::EndDrag()
     DragShape = nullptr;
 }
 
+// Qt stops delivering the mouse to a widget once it is hidden, so a dragged
+// shape hidden by a digit key is followed here, from the window's own events.
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && Dragging && DragShape && !DragShape->isVisible()) {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)
+            FollowHiddenDrag(*static_cast<QMouseEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FollowHiddenDrag(const QMouseEvent& event)
+{
+    if (event.type() == QEvent::MouseButtonRelease) {
+        EndDrag();
+        return;
+    }
+    const QPoint pos = DragShape->mapFrom(this, event.position().toPoint());
+    Shape1MouseMove(DragShape, event.buttons(), pos.x(), pos.y());
+}
+
 void TForm1::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
@@ -168,16 +190,10 @@ void TForm1::mousePressEvent(QMouseEvent* event)
 void TForm1::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    if (Dragging) {
-        // The dragged shape lost the pointer (it was hidden, say) while its
-        // button is still held: keep it under the pointer all the same.
-        if (DragShape && (event->buttons() & DragButton)) {
-            const QPoint pos = DragShape->mapFrom(this, event->position().toPoint());
-            Shape1MouseMove(DragShape, event->buttons(), pos.x(), pos.y());
-            return;
-        }
+    // The board sees moves only when no shape holds the pointer: a drag still
+    // set now has lost its shape's hold.
+    if (Dragging && !(DragShape && !DragShape->isVisible()))
         EndDrag();
-    }
     FormMouseMove();
 }
 

@@ -1,0 +1,203 @@
+#include "board_invariants.h"
+
+#include "board/board_form.h"
+#include "board/panel.h"
+#include "board/shape.h"
+#include "board_watch.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <array>
+#include <sstream>
+
+namespace {
+
+constexpr int Closed = 2;
+constexpr int OpenSide = 100;
+constexpr int OpenTop = 90;
+
+using Check = std::string (*)(const TForm1&, const BoardBefore&, const InputEvent&,
+                              const BoardWatch&);
+
+std::string ShownCount(const TForm1& b, const BoardBefore&, const InputEvent&,
+                       const BoardWatch& watch)
+{
+    const int asked = watch.askedCount();
+    for (int i = 0; i < int(b.Shapes.size()); ++i) {
+        if (b.Shapes[i]->isHidden() == (i < asked)) {
+            std::ostringstream out;
+            out << "asked for " << asked << " shapes, shape " << i + 1
+                << (i < asked ? " is hidden" : " is shown");
+            return out.str();
+        }
+    }
+    return {};
+}
+
+std::string OutlineIsFill(const TForm1& b, const BoardBefore&, const InputEvent&,
+                          const BoardWatch&)
+{
+    for (const Shape* shape : b.findChildren<Shape*>()) {
+        if (shape->penColor() != shape->brushColor()) {
+            std::ostringstream out;
+            out << "shape '" << shape->objectName().toStdString() << "' at " << shape->x() << ","
+                << shape->y() << " has outline " << std::hex << shape->penColor() << " and fill "
+                << shape->brushColor();
+            return out.str();
+        }
+    }
+    return {};
+}
+
+std::string PanelSizes(const TForm1& b, const BoardBefore&, const InputEvent&, const BoardWatch&)
+{
+    const auto side = [](int w) { return w == Closed || w == OpenSide; };
+    std::ostringstream out;
+    if (!side(b.NPanel->width()) || !side(b.CPanel->width()) ||
+        (b.SPanel->height() != Closed && b.SPanel->height() != OpenTop))
+        out << "edge panels sized " << b.NPanel->width() << ", " << b.CPanel->width() << ", "
+            << b.SPanel->height();
+    else if (b.NPanel->geometry() != QRect(0, 0, b.NPanel->width(), b.height()) ||
+             b.CPanel->geometry() !=
+                 QRect(b.width() - b.CPanel->width(), 0, b.CPanel->width(), b.height()) ||
+             b.SPanel->geometry() != QRect(0, 0, b.width(), b.SPanel->height()))
+        out << "edge panels off their edges";
+    return out.str();
+}
+
+std::string ShapesUnderPanels(const TForm1& b, const BoardBefore&, const InputEvent&,
+                              const BoardWatch&)
+{
+    const QObjectList& order = b.children();
+    const auto at = [&](const QObject* o) { return order.indexOf(o); };
+    const int lowestPanel = std::min({at(b.NPanel), at(b.CPanel), at(b.SPanel)});
+    for (int i = 0; i < int(b.Shapes.size()); ++i) {
+        if (at(b.Shapes[i]) > lowestPanel)
+            return "shape " + std::to_string(i + 1) + " lies above an edge panel";
+    }
+    return {};
+}
+
+std::string OneDragWithItsButton(const TForm1& b, const BoardBefore&, const InputEvent&,
+                                 const BoardWatch&)
+{
+    if (!b.Dragging) {
+        if (b.DragButton != Qt::NoButton || b.DragShape)
+            return "no drag, yet a drag button or shape is kept";
+        return {};
+    }
+    const auto& shapes = b.Shapes;
+    if (!b.DragShape || std::find(shapes.begin(), shapes.end(), b.DragShape) == shapes.end())
+        return "a drag of no play shape";
+    if (b.DragButton != Qt::LeftButton && b.DragButton != Qt::MiddleButton)
+        return "a drag by button " + std::to_string(int(b.DragButton));
+    if (!(QGuiApplication::mouseButtons() & b.DragButton))
+        return "a drag without its button held";
+    if (!b.isActiveWindow())
+        return "a drag in a window that lost the pointer";
+    return {};
+}
+
+// Only a drag moves a shape, and only the shape dragged, unless the shapes
+// were asked back to their places.
+std::string OnlyTheDraggedShapeMoves(const TForm1& b, const BoardBefore& before,
+                                     const InputEvent& e, const BoardWatch& watch)
+{
+    if (watch.arrangeAsked())
+        return {};
+    for (int i = 0; i < int(b.Shapes.size()); ++i) {
+        const Shape* shape = b.Shapes[i];
+        if (shape->pos() == before.places[std::size_t(i)])
+            continue;
+        const bool dragged = before.dragging && before.dragShape == shape &&
+                             e.kind == InputEvent::Kind::MouseMove;
+        if (!dragged)
+            return "shape " + std::to_string(i + 1) + " moved without being dragged";
+    }
+    return {};
+}
+
+// The point the dragged shape was grasped at stays under the pointer.
+std::string DraggedShapeFollows(const TForm1& b, const BoardBefore& before, const InputEvent& e,
+                                const BoardWatch&)
+{
+    if (e.kind != InputEvent::Kind::MouseMove || !before.dragging || !b.Dragging ||
+        b.DragShape != before.dragShape || !b.DragShape)
+        return {};
+    const QPoint grip = e.pos - b.DragShape->pos();
+    if (grip == QPoint(b.DragX, b.DragY))
+        return {};
+    std::ostringstream out;
+    out << "dragged shape held at " << b.DragX << "," << b.DragY << " is at " << grip.x() << ","
+        << grip.y() << " under the pointer";
+    return out.str();
+}
+
+// A drag ends when the button that started it is released, or the pointer is
+// lost; nothing else ends it.
+std::string DragEndsByItsButton(const TForm1& b, const BoardBefore& before, const InputEvent& e,
+                                const BoardWatch&)
+{
+    if (!before.dragging || b.Dragging)
+        return {};
+    const bool ownRelease =
+        e.kind == InputEvent::Kind::MouseRelease && e.button == before.dragButton;
+    const bool lost = !(e.held & before.dragButton) || e.kind == InputEvent::Kind::Deactivate ||
+                      !b.isVisible();
+    if (ownRelease || lost)
+        return {};
+    return "a drag by button " + std::to_string(int(before.dragButton)) + " ended by " +
+           e.describe();
+}
+
+std::string ClosesOnAltF4Only(const TForm1& b, const BoardBefore& before, const InputEvent& e,
+                              const BoardWatch& watch)
+{
+    if (e.kind != InputEvent::Kind::KeyPress || !before.visible)
+        return {};
+    if (watch.closeAsked() == b.isVisible())
+        return watch.closeAsked() ? "Alt+F4 left the board open" : "the board closed by itself";
+    return {};
+}
+
+constexpr std::array<Check, 9> Checks = {
+    ShownCount,           OutlineIsFill,        PanelSizes,
+    ShapesUnderPanels,    OneDragWithItsButton, OnlyTheDraggedShapeMoves,
+    DraggedShapeFollows,  DragEndsByItsButton,  ClosesOnAltF4Only,
+};
+
+} // namespace
+
+BoardBefore::BoardBefore(const TForm1& board)
+    : dragging(board.Dragging), dragButton(board.DragButton), dragShape(board.DragShape),
+      visible(board.isVisible())
+{
+    places.reserve(board.Shapes.size());
+    for (const Shape* shape : board.Shapes)
+        places.push_back(shape->pos());
+}
+
+std::string BrokenPromise(const TForm1& board, const BoardBefore& before, const InputEvent& event,
+                          const BoardWatch& watch)
+{
+    for (Check check : Checks) {
+        std::string broken = check(board, before, event, watch);
+        if (!broken.empty())
+            return broken;
+    }
+    return {};
+}
+
+std::string DescribeLook(const TForm1& board)
+{
+    std::ostringstream out;
+    out << std::hex;
+    for (const Shape* s : board.Shapes)
+        out << "shape " << std::dec << s->x() << "," << s->y() << " " << s->width() << "x"
+            << s->height() << " kind " << int(s->kind()) << (s->isHidden() ? " hidden" : " shown")
+            << std::hex << " fill " << s->brushColor() << " outline " << s->penColor() << "\n";
+    out << "ring";
+    for (TColor c : board.ShapeColors)
+        out << " " << c;
+    return out.str();
+}

@@ -1,0 +1,363 @@
+#include "board/big5.h"
+#include "board/palette.h"
+#include "board/panel.h"
+#include "board/shape.h"
+#include "board_fixture.h"
+
+namespace {
+
+QString Line(const char* utf8) { return RecordingVoiceClient::TextLine(ToBig5(QString::fromUtf8(utf8))); }
+QString Spoken(const Text& text) { return RecordingVoiceClient::TextLine(text); }
+
+QPoint Centre(const QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
+
+int ShownCount(const TForm1& board)
+{
+    int shown = 0;
+    for (Shape* shape : board.Shapes)
+        shown += shape->isVisibleTo(&board);
+    return shown;
+}
+
+} // namespace
+
+// Mouse input goes through the board's window, so Qt's own hit-testing,
+// grabbing and double-click detection decide who gets each event.
+class InputMouseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void numberPanelClickShowsThatMany_data();
+    void numberPanelClickShowsThatMany();
+    void doubleClickOnNumberPanelCountsOnce();
+    void clickOnEdgePanelOutsideItsChildrenDoesNothing();
+    void pressAndReleaseOnDifferentPanelsIsNoClick();
+    void swatchClickPaintsItsColour_data();
+    void swatchClickPaintsItsColour();
+    void sampleShapesReactToAnyButtonRelease_data();
+    void sampleShapesReactToAnyButtonRelease();
+    void bigButtons();
+    void leftDragKeepsTheGrabbedPointUnderThePointer();
+    void dragGoesOnAheadOfTheShapeAndOverAPanel();
+    void dragGoesOnWhileTheShapeIsHidden();
+    void middleDragEndsOnItsRelease();
+    void releaseOverTheBoardEndsTheDrag();
+    void rightClickRecoloursOneShapeWithoutDrag_data();
+    void rightClickRecoloursOneShapeWithoutDrag();
+    void doubleRightClickAdvancesTwice();
+    void pressBringsShapeToFrontBelowThePanels();
+    void dragEndsWhenTheButtonIsNoLongerHeld();
+};
+
+void InputMouseTest::numberPanelClickShowsThatMany_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("1") << 0;
+    QTest::newRow("5") << 4;
+    QTest::newRow("10") << 9;
+}
+
+void InputMouseTest::numberPanelClickShowsThatMany()
+{
+    QFETCH(int, index);
+    RecordedBoard f;
+    QTest::mouseMove(f.window(), QPoint(1, 300));
+    QCOMPARE(f.board->NPanel->width(), 100);
+    f.voice.clear();
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(f.board->NumberPanels[index], QPoint(40, 20)));
+    QCOMPARE(ShownCount(*f.board), index + 1);
+    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Spoken(TForm1::NumberText(index + 1))}));
+    QCOMPARE(f.board->NPanel->width(), 100); // a click is no reason to close
+}
+
+void InputMouseTest::doubleClickOnNumberPanelCountsOnce()
+{
+    RecordedBoard f;
+    QTest::mouseMove(f.window(), QPoint(1, 300));
+    f.voice.clear();
+    QTest::mouseDClick(f.window(), Qt::LeftButton, {}, f.at(f.board->NumberPanels[4], QPoint(40, 20)));
+    QCOMPARE(ShownCount(*f.board), 5);
+    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Line("5")}));
+}
+
+void InputMouseTest::clickOnEdgePanelOutsideItsChildrenDoesNothing()
+{
+    RecordedBoard f;
+    QTest::mouseMove(f.window(), QPoint(1, 300));
+    QTest::mouseMove(f.window(), QPoint(f.board->width() - 1, 300));
+    f.voice.clear();
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(0, 300)); // NPanel's own edge
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(f.board->width() - 1, 300));
+    QCOMPARE(f.voice.calls(), QStringList());
+    QCOMPARE(ShownCount(*f.board), 10);
+}
+
+void InputMouseTest::pressAndReleaseOnDifferentPanelsIsNoClick()
+{
+    RecordedBoard f;
+    QTest::mouseMove(f.window(), QPoint(1, 300));
+    f.voice.clear();
+    QTest::mousePress(f.window(), Qt::LeftButton, {}, f.at(f.board->NumberPanels[2], QPoint(40, 20)));
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, f.at(f.board->NumberPanels[6], QPoint(40, 20)));
+    QCOMPARE(f.voice.calls(), QStringList());
+    // Other buttons do not click panels.
+    QTest::mouseClick(f.window(), Qt::RightButton, {}, f.at(f.board->NumberPanels[2], QPoint(40, 20)));
+    QTest::mouseClick(f.window(), Qt::MiddleButton, {}, f.at(f.board->NumberPanels[2], QPoint(40, 20)));
+    QCOMPARE(f.voice.calls(), QStringList());
+    QCOMPARE(ShownCount(*f.board), 10);
+}
+
+void InputMouseTest::swatchClickPaintsItsColour_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("red") << 0;
+    QTest::newRow("pink") << 7;
+    QTest::newRow("black") << 10;
+}
+
+void InputMouseTest::swatchClickPaintsItsColour()
+{
+    QFETCH(int, index);
+    RecordedBoard f;
+    QTest::mouseMove(f.window(), QPoint(f.board->width() - 1, 300));
+    QCOMPARE(f.board->CPanel->width(), 100);
+    f.voice.clear();
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(f.board->ColorPanels[index], QPoint(50, 10)));
+    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Spoken(ColorNames[index])}));
+    for (Shape* shape : f.board->Shapes) {
+        QCOMPARE(shape->brushColor(), Colors[index]);
+        QCOMPARE(shape->penColor(), Colors[index]);
+    }
+}
+
+void InputMouseTest::sampleShapesReactToAnyButtonRelease_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("square, left") << "ShapeSquare" << int(Qt::LeftButton) << int(TShapeType::stSquare) << Line("正方形");
+    QTest::newRow("square, right") << "ShapeSquare" << int(Qt::RightButton) << int(TShapeType::stSquare) << Line("正方形");
+    QTest::newRow("rounded, middle") << "ShapeRoundSquare" << int(Qt::MiddleButton) << int(TShapeType::stRoundSquare) << Line("圓角方形");
+    QTest::newRow("circle, left") << "ShapeCircle" << int(Qt::LeftButton) << int(TShapeType::stCircle) << Line("圓形");
+}
+
+void InputMouseTest::sampleShapesReactToAnyButtonRelease()
+{
+    QFETCH(QString, sample);
+    QFETCH(int, button);
+    QFETCH(int, kind);
+    QFETCH(QString, spoken);
+    RecordedBoard f;
+    f.board->SetShapeKind(TShapeType::stRoundRect);
+    QTest::mouseMove(f.window(), QPoint(500, 1));
+    QCOMPARE(f.board->SPanel->height(), 90);
+    auto* target = f.board->SPanel->findChild<Shape*>(sample);
+    QVERIFY(target);
+    f.voice.clear();
+    const QPoint on = f.at(target, Centre(target));
+    QTest::mousePress(f.window(), Qt::MouseButton(button), {}, on);
+    QCOMPARE(f.voice.calls(), QStringList()); // it is the release that counts
+    // The release counts wherever the pointer is by then.
+    QTest::mouseRelease(f.window(), Qt::MouseButton(button), {}, on + QPoint(0, 300));
+    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), spoken}));
+    for (Shape* shape : f.board->Shapes)
+        QCOMPARE(int(shape->kind()), kind);
+}
+
+void InputMouseTest::bigButtons()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    QTest::mouseMove(f.window(), QPoint(500, 1));
+    f.voice.clear();
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(board.BtnChangeColor, QPoint(100, 30)));
+    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Line("改變顏色")}));
+    for (int i = 0; i < board.ShapeCount; ++i)
+        QCOMPARE(board.Shapes[i]->brushColor(), board.ShapeColors[(i + 1) % 10]);
+
+    board.ShowShapes(4);
+    board.Shapes[1]->move(0, 0);
+    f.voice.clear();
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(board.BtnInitialize, QPoint(100, 30)));
+    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Line("十"), QStringLiteral("stop"),
+                                           Line("回到原來的樣子")}));
+    QCOMPARE(ShownCount(board), 10);
+    QCOMPARE(board.Shapes[1]->pos(), QPoint(328, 158));
+    QCOMPARE(board.Shapes[1]->brushColor(), board.ShapeColors[1]);
+}
+
+void InputMouseTest::leftDragKeepsTheGrabbedPointUnderThePointer()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    Shape* shape = board.Shapes[9];
+    const QPoint start = shape->pos();
+    const QPoint grab = f.at(shape, QPoint(30, 40));
+    f.voice.clear();
+    QTest::mousePress(f.window(), Qt::LeftButton, {}, grab);
+    QVERIFY(board.Dragging);
+    for (const QPoint step : {QPoint(5, 3), QPoint(25, -10), QPoint(60, 80)}) {
+        QTest::mouseMove(f.window(), grab + step);
+        QCOMPARE(shape->pos(), start + step);
+    }
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, grab + QPoint(60, 80));
+    QVERIFY(!board.Dragging);
+    QCOMPARE(shape->pos(), start + QPoint(60, 80));
+    QCOMPARE(f.voice.calls(), QStringList()); // dragging is silent
+    QTest::mouseMove(f.window(), grab + QPoint(70, 90));
+    QCOMPARE(shape->pos(), start + QPoint(60, 80));
+}
+
+void InputMouseTest::dragGoesOnAheadOfTheShapeAndOverAPanel()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    Shape* shape = board.Shapes[4]; // at 128, 308
+    const QPoint grab = f.at(shape, QPoint(84, 84));
+    QTest::mousePress(f.window(), Qt::LeftButton, {}, grab);
+    // One jump far beyond the shape, then over the closed left strip.
+    QTest::mouseMove(f.window(), grab + QPoint(400, 0));
+    QCOMPARE(shape->pos(), QPoint(528, 308));
+    QTest::mouseMove(f.window(), QPoint(1, grab.y()));
+    QCOMPARE(shape->pos(), QPoint(1 - 84, 308));
+    QCOMPARE(board.NPanel->width(), 2); // the shape holds the pointer, not the strip
+    QTest::mouseMove(f.window(), QPoint(-200, -50)); // off the window altogether
+    QCOMPARE(shape->pos(), QPoint(-284, 308 - 50 - grab.y()));
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, QPoint(-200, -50));
+    QVERIFY(!board.Dragging);
+}
+
+void InputMouseTest::dragGoesOnWhileTheShapeIsHidden()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    Shape* shape = board.Shapes[9];
+    const QPoint start = shape->pos();
+    const QPoint grab = f.at(shape, QPoint(84, 84));
+    QTest::mousePress(f.window(), Qt::LeftButton, {}, grab);
+    QTest::keyClick(f.window(), Qt::Key_1);
+    QVERIFY(!shape->isVisibleTo(&board));
+    QTest::mouseMove(f.window(), grab + QPoint(50, 20));
+    QCOMPARE(shape->pos(), start + QPoint(50, 20));
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, grab + QPoint(50, 20));
+    QVERIFY(!board.Dragging);
+    QTest::keyClick(f.window(), Qt::Key_0);
+    QCOMPARE(shape->pos(), start + QPoint(50, 20));
+}
+
+void InputMouseTest::middleDragEndsOnItsRelease()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    Shape* shape = board.Shapes[0];
+    const QPoint start = shape->pos();
+    const QPoint grab = f.at(shape, QPoint(10, 10));
+    QTest::mousePress(f.window(), Qt::MiddleButton, {}, grab);
+    QVERIFY(board.Dragging);
+    QTest::mouseMove(f.window(), grab + QPoint(300, 0));
+    QCOMPARE(shape->pos(), start + QPoint(300, 0));
+    QTest::mouseRelease(f.window(), Qt::MiddleButton, {}, grab + QPoint(300, 0));
+    QVERIFY(!board.Dragging);
+    // A plain move over a shape no longer drags anything.
+    const QPoint other = board.Shapes[5]->pos();
+    QTest::mouseMove(f.window(), f.at(board.Shapes[5], QPoint(50, 50)));
+    QTest::mouseMove(f.window(), f.at(board.Shapes[5], QPoint(80, 70)));
+    QCOMPARE(board.Shapes[5]->pos(), other);
+    QCOMPARE(shape->pos(), start + QPoint(300, 0));
+}
+
+void InputMouseTest::releaseOverTheBoardEndsTheDrag()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    // The board itself got the release, as when the shape lost the pointer.
+    board.Shape1MouseDown(board.Shapes[2], Qt::MiddleButton, 5, 5);
+    QTest::mousePress(f.window(), Qt::MiddleButton, {}, QPoint(700, 50));
+    QTest::mouseRelease(f.window(), Qt::MiddleButton, {}, QPoint(700, 50));
+    QVERIFY(!board.Dragging);
+}
+
+void InputMouseTest::rightClickRecoloursOneShapeWithoutDrag_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("red to orange") << 0 << 1;
+    QTest::newRow("white to grey") << 8 << 9;
+    QTest::newRow("grey to red") << 9 << 0;
+    QTest::newRow("black to orange") << 10 << 1;
+}
+
+void InputMouseTest::rightClickRecoloursOneShapeWithoutDrag()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    Shape* shape = board.Shapes[9];
+    shape->setBrushColor(Colors[from]);
+    shape->setPenColor(Colors[from]);
+    const QPoint start = shape->pos();
+    const QPoint on = f.at(shape, QPoint(84, 84));
+    f.voice.clear();
+    QTest::mousePress(f.window(), Qt::RightButton, {}, on);
+    QVERIFY(!board.Dragging);
+    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"),
+                                           Spoken(ToBig5(QStringLiteral("變")) + ColorNames[to])}));
+    QTest::mouseMove(f.window(), on + QPoint(40, 40));
+    QTest::mouseRelease(f.window(), Qt::RightButton, {}, on + QPoint(40, 40));
+    QCOMPARE(shape->pos(), start);
+    QCOMPARE(shape->brushColor(), Colors[to]);
+    QCOMPARE(shape->penColor(), Colors[to]);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(board.Shapes[i]->brushColor(), board.ShapeColors[i]);
+}
+
+void InputMouseTest::doubleRightClickAdvancesTwice()
+{
+    RecordedBoard f;
+    Shape* shape = f.board->Shapes[9]; // grey
+    QTest::mouseDClick(f.window(), Qt::RightButton, {}, f.at(shape, QPoint(84, 84)));
+    QCOMPARE(shape->brushColor(), Colors[1]);
+}
+
+void InputMouseTest::pressBringsShapeToFrontBelowThePanels()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    for (Shape* shape : board.Shapes)
+        shape->move(2000, 2000);
+    Shape* lower = board.Shapes[1];
+    Shape* upper = board.Shapes[5];
+    lower->move(300, 300);
+    upper->move(350, 350);
+    const QPoint overlap(400, 400);
+    QCOMPARE(board.childAt(overlap), upper);
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(310, 310));
+    QCOMPARE(board.childAt(overlap), lower);
+    const QObjectList order = board.children();
+    QCOMPARE(order.indexOf(lower) + 1, order.indexOf(board.SPanel));
+    // A right press brings its shape up too.
+    QTest::mouseClick(f.window(), Qt::RightButton, {}, QPoint(510, 510));
+    QCOMPARE(board.childAt(overlap), upper);
+    // An open edge panel still lies above a shape brought to the front.
+    upper->move(0, 350);
+    QTest::mouseMove(f.window(), QPoint(1, 600));
+    QCOMPARE(board.childAt(QPoint(50, 400))->parent(), board.NPanel);
+}
+
+void InputMouseTest::dragEndsWhenTheButtonIsNoLongerHeld()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    Shape* shape = board.Shapes[9];
+    const QPoint start = shape->pos();
+    // A drag whose release never arrived (the pointer was taken away).
+    board.Shape1MouseDown(shape, Qt::LeftButton, 10, 10);
+    QVERIFY(board.Dragging);
+    QTest::mouseMove(f.window(), f.at(shape, QPoint(50, 50)));
+    QVERIFY(!board.Dragging);
+    QCOMPARE(shape->pos(), start);
+}
+
+QTEST_MAIN(InputMouseTest)
+#include "test_input_mouse.moc"
