@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Compiles packaging/pindoro.rc with a real resource compiler (mingw-w64
+windres) and reads back what Windows would show in the file's properties:
+the version block's texts, decoded as the resource compiler stored them, and
+the main icon. Skips (77) where windres is not installed.
+    windows_resource_test.py SOURCE_DIR"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+source = sys.argv[1]
+windres = shutil.which("x86_64-w64-mingw32-windres")
+include = "/usr/share/mingw-w64/include"
+if not windres or not os.path.isfile(os.path.join(include, "winver.h")):
+    print("SKIP: needs binutils-mingw-w64-x86-64 and mingw-w64-x86-64-dev")
+    sys.exit(SKIP)
+
+packaging = os.path.join(source, "packaging")
+with tempfile.TemporaryDirectory() as work:
+    res = os.path.join(work, "pindoro.res")
+    # The host's cpp stands in for the cross compiler's, with the defines
+    # the mingw headers expect of a Windows target.
+    pp = ["--preprocessor=cpp"] + [
+        "--preprocessor-arg=" + a
+        for a in ("-I" + include, "-DRC_INVOKED", "-D_WIN32", "-D_WIN64", "-D__x86_64__")
+    ]
+    subprocess.run([windres, *pp, "-i", "pindoro.rc", "-O", "res", "-o", res],
+                   cwd=packaging, check=True)
+    text = subprocess.run([windres, "-i", res, "-O", "rc"], check=True,
+                          capture_output=True, text=True).stdout
+
+
+def decode(literal):
+    # windres writes non-ASCII texts as L"\xNNNN..."; plain ones as they are.
+    return re.sub(r"\\x([0-9a-fA-F]{4})", lambda m: chr(int(m.group(1), 16)), literal)
+
+
+values = {m.group(1): decode(m.group(3))
+          for m in re.finditer(r'VALUE "(\w+)", (L?)"((?:[^"\\]|\\.)*)"', text)}
+failures = []
+
+
+def expect(what, got, wanted):
+    if got != wanted:
+        failures.append(f"{what}: {got!r}, wanted {wanted!r}")
+
+
+expect("version block language", re.search(r'BLOCK "([0-9A-Fa-f]{8})"', text).group(1).upper(), "040404B0")
+for key in ("FILEVERSION", "PRODUCTVERSION"):
+    m = re.search(key + r" ([0-9, ]+)\n", text)
+    expect(key, m and m.group(1).replace(" ", ""), "1,0,0,0")
+expect("FileVersion", values.get("FileVersion"), "1.0.0.0")
+expect("ProductVersion", values.get("ProductVersion"), "1.0.0.0")
+expect("ProductName", values.get("ProductName"), "Pindoro")
+expect("CompanyName", values.get("CompanyName"), "Tessivar")
+expect("LegalTrademarks", values.get("LegalTrademarks"), "Tessivar")
+expect("FileDescription", values.get("FileDescription"), "一個小寶寶可以自己玩、學數字和顏色的小程式")
+note = values.get("PrivateBuild", "")
+for part in ("自然輸入法", "數字", "顏色", "Ctrl-Space"):
+    if part not in note:
+        failures.append(f"PrivateBuild lacks {part!r}: {note!r}")
+flags = re.search(r"FILEFLAGS (0x[0-9a-fA-F]+)", text)
+if not flags or not int(flags.group(1), 16) & 0x8:
+    failures.append("FILEFLAGS lacks VS_FF_PRIVATEBUILD")
+group = re.search(r"RT_GROUP_ICON \*/.*?Has (\d+) elements", text, re.S)
+if not group or int(group.group(1)) < 6:
+    failures.append(f"main icon has {group and group.group(1)} sizes, wanted 6")
+
+if failures:
+    print("FAIL:\n  " + "\n  ".join(failures))
+    sys.exit(1)
+print("PASS: version block and icon of pindoro.exe")
