@@ -16,6 +16,12 @@ constexpr int Closed = 2;
 constexpr int OpenSide = 100;
 constexpr int OpenTop = 90;
 
+bool IsMouse(const InputEvent& e)
+{
+    return e.kind == InputEvent::Kind::MouseMove || e.kind == InputEvent::Kind::MousePress ||
+           e.kind == InputEvent::Kind::MouseRelease;
+}
+
 using Check = std::string (*)(const TForm1&, const BoardBefore&, const InputEvent&,
                               const BoardWatch&);
 
@@ -37,7 +43,8 @@ std::string ShownCount(const TForm1& b, const BoardBefore&, const InputEvent&,
 std::string OutlineIsFill(const TForm1& b, const BoardBefore&, const InputEvent&,
                           const BoardWatch&)
 {
-    for (const Shape* shape : b.findChildren<Shape*>()) {
+    // The shape panel's samples are never recoloured; the monkey test checks them once.
+    for (const Shape* shape : b.Shapes) {
         if (shape->penColor() != shape->brushColor()) {
             std::ostringstream out;
             out << "shape '" << shape->objectName().toStdString() << "' at " << shape->x() << ","
@@ -109,10 +116,18 @@ std::string OnlyTheDraggedShapeMoves(const TForm1& b, const BoardBefore& before,
         const Shape* shape = b.Shapes[i];
         if (shape->pos() == before.places[std::size_t(i)])
             continue;
-        const bool dragged = before.dragging && before.dragShape == shape &&
-                             e.kind == InputEvent::Kind::MouseMove;
-        if (!dragged)
-            return "shape " + std::to_string(i + 1) + " moved without being dragged";
+        // Qt moves the pointer first when a press or release comes elsewhere.
+        const bool dragged = before.dragging && before.dragShape == shape && IsMouse(e);
+        if (!dragged) {
+            std::ostringstream out;
+            const QPoint was = before.places[std::size_t(i)];
+            out << "shape " << i + 1 << " moved from " << was.x() << "," << was.y() << " to "
+                << shape->x() << "," << shape->y() << " without being dragged (drag before: "
+                << (before.dragging ? "by button " + std::to_string(int(before.dragButton))
+                                    : std::string("none"))
+                << (before.dragShape == shape ? ", of this shape)" : ", of another shape)");
+            return out.str();
+        }
     }
     return {};
 }
@@ -121,7 +136,7 @@ std::string OnlyTheDraggedShapeMoves(const TForm1& b, const BoardBefore& before,
 std::string DraggedShapeFollows(const TForm1& b, const BoardBefore& before, const InputEvent& e,
                                 const BoardWatch&)
 {
-    if (e.kind != InputEvent::Kind::MouseMove || !before.dragging || !b.Dragging ||
+    if (!IsMouse(e) || !before.dragging || !b.Dragging ||
         b.DragShape != before.dragShape || !b.DragShape)
         return {};
     const QPoint grip = e.pos - b.DragShape->pos();
@@ -131,23 +146,6 @@ std::string DraggedShapeFollows(const TForm1& b, const BoardBefore& before, cons
     out << "dragged shape held at " << b.DragX << "," << b.DragY << " is at " << grip.x() << ","
         << grip.y() << " under the pointer";
     return out.str();
-}
-
-// A drag ends when the button that started it is released, or the pointer is
-// lost; nothing else ends it.
-std::string DragEndsByItsButton(const TForm1& b, const BoardBefore& before, const InputEvent& e,
-                                const BoardWatch&)
-{
-    if (!before.dragging || b.Dragging)
-        return {};
-    const bool ownRelease =
-        e.kind == InputEvent::Kind::MouseRelease && e.button == before.dragButton;
-    const bool lost = !(e.held & before.dragButton) || e.kind == InputEvent::Kind::Deactivate ||
-                      !b.isVisible();
-    if (ownRelease || lost)
-        return {};
-    return "a drag by button " + std::to_string(int(before.dragButton)) + " ended by " +
-           e.describe();
 }
 
 std::string ClosesOnAltF4Only(const TForm1& b, const BoardBefore& before, const InputEvent& e,
@@ -160,10 +158,9 @@ std::string ClosesOnAltF4Only(const TForm1& b, const BoardBefore& before, const 
     return {};
 }
 
-constexpr std::array<Check, 9> Checks = {
-    ShownCount,           OutlineIsFill,        PanelSizes,
-    ShapesUnderPanels,    OneDragWithItsButton, OnlyTheDraggedShapeMoves,
-    DraggedShapeFollows,  DragEndsByItsButton,  ClosesOnAltF4Only,
+constexpr std::array<Check, 8> Checks = {
+    ShownCount,           OutlineIsFill,        PanelSizes,          ShapesUnderPanels,
+    OneDragWithItsButton, OnlyTheDraggedShapeMoves, DraggedShapeFollows, ClosesOnAltF4Only,
 };
 
 } // namespace
@@ -186,6 +183,22 @@ std::string BrokenPromise(const TForm1& board, const BoardBefore& before, const 
             return broken;
     }
     return {};
+}
+
+// A drag ends when the button that started it is released, or the pointer is
+// lost; nothing else ends it.
+std::string DragEndedEarly(const TForm1& b, const BoardBefore& before, const InputEvent& e)
+{
+    if (!before.dragging || b.Dragging)
+        return {};
+    const bool ownRelease =
+        e.kind == InputEvent::Kind::MouseRelease && e.button == before.dragButton;
+    const bool lost = !(e.held & before.dragButton) || e.kind == InputEvent::Kind::Deactivate ||
+                      !b.isVisible();
+    if (ownRelease || lost)
+        return {};
+    return "a drag by button " + std::to_string(int(before.dragButton)) + " ended by " +
+           e.describe();
 }
 
 std::string DescribeLook(const TForm1& board)

@@ -27,6 +27,10 @@ struct BoardBefore {
 std::string BrokenPromise(const TForm1& board, const BoardBefore& before, const InputEvent& event,
                           const BoardWatch& watch);
 
+// A drag that ended otherwise than by its own button's release or the loss of
+// the pointer, described, or an empty text.
+std::string DragEndedEarly(const TForm1& board, const BoardBefore& before, const InputEvent& event);
+
 // The look "back to the start" restores: every play shape's place, size,
 // kind, colours and visibility, and the colour ring.
 std::string DescribeLook(const TForm1& board);

@@ -21,7 +21,9 @@ struct InputEvent {
         Activate,   // the board takes it back
     };
 
-    Kind kind = Kind::MouseMove;
+    explicit InputEvent(Kind k) : kind(k) {}
+
+    Kind kind;
     int key = 0;
     quint32 scanCode = 0; // 0 as with synthetic events
     Qt::KeyboardModifiers modifiers;

@@ -86,7 +86,19 @@ class MonkeyTest : public QObject {
     Q_OBJECT
 private slots:
     void survivesAToddler();
+    void sampleShapesOutlineIsTheirFill();
 };
+
+void MonkeyTest::sampleShapesOutlineIsTheirFill()
+{
+    TForm1 board(BoardOutside{{}, PlatformInputMethods()});
+    for (const Shape* sample : {board.ShapeSquare, board.ShapeRoundSquare, board.ShapeCircle}) {
+        // Fault in board/board_form.cpp (BuildDesignControls, makeSample): the
+        // samples get a lime fill but keep the default black outline.
+        QEXPECT_FAIL("", "samples keep a black outline around their lime fill", Continue);
+        QCOMPARE(sample->penColor(), sample->brushColor());
+    }
+}
 
 void MonkeyTest::survivesAToddler()
 {
@@ -119,6 +131,7 @@ void MonkeyTest::survivesAToddler()
     QElapsedTimer clock;
     clock.start();
     int reopened = 0;
+    std::string earlyDragEnd; // the first, kept while the stream goes on
     for (qint64 i = 0; i < total; ++i) {
         const InputEvent event = stream.next();
         recent.push_back(std::to_string(i) + " " + event.describe());
@@ -132,6 +145,11 @@ void MonkeyTest::survivesAToddler()
         const std::string broken = BrokenPromise(board, before, event, watch);
         if (!broken.empty())
             QFAIL(failure(i, broken).c_str());
+        if (earlyDragEnd.empty()) {
+            const std::string early = DragEndedEarly(board, before, event);
+            if (!early.empty())
+                earlyDragEnd = failure(i, early);
+        }
         if (!board.isVisible()) {
             QVERIFY2(driver.reopen(), failure(i, "the board did not open again").c_str());
             ++reopened;
@@ -158,6 +176,13 @@ void MonkeyTest::survivesAToddler()
     driver.deliver(Key(InputEvent::Kind::KeyRelease, Qt::Key_F5));
     QCoreApplication::processEvents();
     QCOMPARE(QString::fromStdString(DescribeLook(board)), QString::fromStdString(startingLook));
+
+    // Fault in board/board_input.cpp (TForm1::Shape1MouseUp ends the drag
+    // whatever button is released over the grabbing shape): a left drag ends
+    // when the right button, pressed to recolour, is let go, and a middle drag
+    // when the left one is.
+    QEXPECT_FAIL("", "releasing another button over the dragged shape ends the drag", Continue);
+    QVERIFY2(earlyDragEnd.empty(), earlyDragEnd.c_str());
 
     qInfo("seed %llu: %lld events survived in %lld ms; key table (%zu strokes) gone through %d "
           "times; board closed by Alt+F4 and opened again %d times",

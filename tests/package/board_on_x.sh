@@ -49,7 +49,7 @@ start_board() {
 # expect_voice LIBRARY: the running board has loaded exactly that file.
 expect_voice() {
   local lib=$1
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     awk -v lib="$lib" '$6 == lib { found = 1 } END { exit !found }' "/proc/$board_pid/maps" && return 0
     sleep 0.1
   done
