@@ -1,0 +1,175 @@
+#include "govcapi/alsa_output.h"
+
+#include <dlfcn.h>
+#include <optional>
+
+namespace govcapi
+{
+namespace
+{
+
+// The few libasound entries used, with the ABI values of its enums (stable
+// since ALSA 1.0); loading it at run time keeps it an optional dependency.
+struct snd_pcm_t;
+using Frames = unsigned long;
+using SignedFrames = long;
+constexpr int PcmStreamPlayback = 0;
+constexpr int PcmNonBlock = 1;
+constexpr int PcmFormatS16Le = 2;
+constexpr int PcmAccessRwInterleaved = 3;
+
+struct Alsa {
+    int (*open)(snd_pcm_t**, const char*, int, int) = nullptr;
+    int (*nonblock)(snd_pcm_t*, int) = nullptr;
+    int (*setParams)(snd_pcm_t*, int, int, unsigned, unsigned, int, unsigned) = nullptr;
+    SignedFrames (*writei)(snd_pcm_t*, const void*, Frames) = nullptr;
+    int (*recover)(snd_pcm_t*, int, int) = nullptr;
+    int (*delay)(snd_pcm_t*, SignedFrames*) = nullptr;
+    int (*drop)(snd_pcm_t*) = nullptr;
+    int (*prepare)(snd_pcm_t*) = nullptr;
+    int (*drain)(snd_pcm_t*) = nullptr;
+    int (*close)(snd_pcm_t*) = nullptr;
+
+    bool complete() const
+    {
+        return open && nonblock && setParams && writei && recover && delay && drop && prepare &&
+               drain && close;
+    }
+};
+
+template <typename F> void Bind(void* library, const char* name, F& entry)
+{
+    entry = reinterpret_cast<F>(dlsym(library, name));
+}
+
+// Loaded once and never unloaded: ALSA's plug-ins (PulseAudio's among them)
+// keep threads and handlers that must outlive any unload of this library.
+const Alsa* LoadAlsa()
+{
+    static const Alsa alsa = [] {
+        Alsa a;
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!library)
+            return a;
+        Bind(library, "snd_pcm_open", a.open);
+        Bind(library, "snd_pcm_nonblock", a.nonblock);
+        Bind(library, "snd_pcm_set_params", a.setParams);
+        Bind(library, "snd_pcm_writei", a.writei);
+        Bind(library, "snd_pcm_recover", a.recover);
+        Bind(library, "snd_pcm_delay", a.delay);
+        Bind(library, "snd_pcm_drop", a.drop);
+        Bind(library, "snd_pcm_prepare", a.prepare);
+        Bind(library, "snd_pcm_drain", a.drain);
+        Bind(library, "snd_pcm_close", a.close);
+        return a;
+    }();
+    return alsa.complete() ? &alsa : nullptr;
+}
+
+// A short device buffer: a write waits at most about this long, so a cut is
+// noticed quickly, and a drop has little to throw away.
+constexpr unsigned BufferMicroseconds = 80000;
+
+class AlsaOutput final : public AudioOutput
+{
+public:
+    ~AlsaOutput() override { Release(); }
+
+    bool Open(int sampleRate) override
+    {
+        if (pcm_)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (failedAt_ && now - *failedAt_ < AlsaRetryDelay)
+            return false;
+        alsa_ = LoadAlsa();
+        if (alsa_ && OpenDevice(sampleRate)) {
+            failedAt_.reset();
+            rate_ = sampleRate;
+            return true;
+        }
+        failedAt_ = now;
+        return false;
+    }
+
+    bool isOpen() const override { return pcm_ != nullptr; }
+
+    bool Write(const std::int16_t* samples, std::size_t count) override
+    {
+        while (pcm_ && count > 0) {
+            SignedFrames written = alsa_->writei(pcm_, samples, count);
+            if (written < 0)
+                written = alsa_->recover(pcm_, static_cast<int>(written), 1);
+            if (written < 0) {
+                Release();
+                return false;
+            }
+            samples += written;
+            count -= static_cast<std::size_t>(written);
+        }
+        return pcm_ != nullptr;
+    }
+
+    std::chrono::microseconds Queued() override
+    {
+        SignedFrames frames = 0;
+        if (!pcm_ || alsa_->delay(pcm_, &frames) < 0 || frames <= 0 || rate_ <= 0)
+            return {};
+        return std::chrono::microseconds(frames * 1000000LL / rate_);
+    }
+
+    void Drop() override
+    {
+        if (!pcm_)
+            return;
+        alsa_->drop(pcm_);
+        alsa_->prepare(pcm_);
+    }
+
+    void Close() override
+    {
+        if (!pcm_)
+            return;
+        alsa_->drain(pcm_);
+        Release();
+    }
+
+private:
+    bool OpenDevice(int sampleRate)
+    {
+        snd_pcm_t* pcm = nullptr;
+        // Opened without waiting (a busy device must not hold the worker),
+        // then switched to blocking writes, which pace the synthesis.
+        if (alsa_->open(&pcm, "default", PcmStreamPlayback, PcmNonBlock) < 0)
+            return false;
+        if (alsa_->nonblock(pcm, 0) < 0 ||
+            alsa_->setParams(pcm, PcmFormatS16Le, PcmAccessRwInterleaved, 1,
+                             static_cast<unsigned>(sampleRate), 1, BufferMicroseconds) < 0) {
+            alsa_->close(pcm);
+            return false;
+        }
+        pcm_ = pcm;
+        return true;
+    }
+
+    void Release()
+    {
+        if (pcm_)
+            alsa_->close(pcm_);
+        pcm_ = nullptr;
+    }
+
+    const Alsa* alsa_ = nullptr;
+    snd_pcm_t* pcm_ = nullptr;
+    int rate_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> failedAt_;
+};
+
+} // namespace
+
+std::unique_ptr<AudioOutput> MakeAlsaOutput()
+{
+    return std::make_unique<AlsaOutput>();
+}
+
+} // namespace govcapi

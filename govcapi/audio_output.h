@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace govcapi
+{
+
+// Where the speaker's samples go: a sound device, or a stand-in in tests.
+// Used from the speaker's worker thread only.
+class AudioOutput
+{
+public:
+    virtual ~AudioOutput() = default;
+
+    // Opens the device for 16-bit mono samples; false when there is none now.
+    virtual bool Open(int sampleRate) = 0;
+    virtual bool isOpen() const = 0;
+    // Queues samples, waiting like a device does while its buffer is full;
+    // false when the device failed (it is then closed).
+    virtual bool Write(const std::int16_t* samples, std::size_t count) = 0;
+    // How long the samples written but not yet heard will still play.
+    virtual std::chrono::microseconds Queued() = 0;
+    // Silences at once whatever is queued; the device stays open for more.
+    virtual void Drop() = 0;
+    // Lets the queued samples play out, then releases the device.
+    virtual void Close() = 0;
+};
+
+} // namespace govcapi

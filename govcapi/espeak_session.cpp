@@ -1,0 +1,80 @@
+#include "govcapi/espeak_session.h"
+
+#include <espeak-ng/speak_lib.h>
+
+namespace govcapi
+{
+namespace
+{
+
+// Chunks of this length keep a cut within a few tens of milliseconds.
+constexpr int ChunkMilliseconds = 20;
+
+// The sink of the synthesis running on this thread; espeak-ng's callback has
+// no reliable slot for it in every event list.
+thread_local const EspeakSession::SampleSink* currentSink = nullptr;
+
+int OnSamples(short* samples, int count, espeak_EVENT*)
+{
+    if (!currentSink || !samples || count <= 0)
+        return 0;
+    return (*currentSink)(samples, static_cast<std::size_t>(count)) ? 0 : 1;
+}
+
+} // namespace
+
+EspeakSession::EspeakSession()
+{
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMilliseconds, nullptr, 0);
+    if (rate <= 0)
+        return;
+    for (const char* name : MandarinVoices) {
+        if (espeak_SetVoiceByName(name) == EE_OK) {
+            voice_ = name;
+            break;
+        }
+    }
+    if (voice_.empty()) {
+        espeak_Terminate();
+        return;
+    }
+    espeak_SetSynthCallback(OnSamples);
+    sampleRate_ = rate;
+}
+
+EspeakSession::~EspeakSession()
+{
+    if (ok())
+        espeak_Terminate();
+}
+
+bool EspeakSession::Synthesize(const std::string& utf8, const SampleSink& sink)
+{
+    if (!ok() || utf8.empty())
+        return false;
+    bool cut = false;
+    const SampleSink watch = [&](const std::int16_t* samples, std::size_t count) {
+        cut = !sink(samples, count);
+        return !cut;
+    };
+    currentSink = &watch;
+    const espeak_ERROR result = espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
+                                             espeakCHARS_UTF8, nullptr, nullptr);
+    currentSink = nullptr;
+    return result == EE_OK && !cut;
+}
+
+std::vector<std::string> EspeakSession::Phonemes(const std::string& utf8)
+{
+    std::vector<std::string> clauses;
+    if (!ok())
+        return clauses;
+    const void* at = utf8.c_str();
+    while (at) {
+        const char* phonemes = espeak_TextToPhonemes(&at, espeakCHARS_UTF8, 0);
+        clauses.emplace_back(phonemes ? phonemes : "");
+    }
+    return clauses;
+}
+
+} // namespace govcapi

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace govcapi
+{
+
+// espeak-ng set up for synthesis on the calling thread, with the Mandarin
+// voice. espeak-ng keeps its state in globals: one session at a time in a
+// process, used from the thread that made it.
+class EspeakSession
+{
+public:
+    // Takes each chunk of samples as it is made; false cuts the synthesis short.
+    using SampleSink = std::function<bool(const std::int16_t* samples, std::size_t count)>;
+
+    EspeakSession();
+    ~EspeakSession();
+    EspeakSession(const EspeakSession&) = delete;
+    EspeakSession& operator=(const EspeakSession&) = delete;
+
+    // False when espeak-ng or its voice data could not be loaded.
+    bool ok() const { return sampleRate_ > 0; }
+    int sampleRate() const { return sampleRate_; }
+    const std::string& voice() const { return voice_; }
+
+    // Synthesizes UTF-8 text; true when it ran to its end, false when the
+    // sink cut it or synthesis failed.
+    bool Synthesize(const std::string& utf8, const SampleSink& sink);
+
+    // The phonemes espeak-ng reads for UTF-8 text, one string a clause.
+    std::vector<std::string> Phonemes(const std::string& utf8);
+
+private:
+    int sampleRate_ = 0;
+    std::string voice_;
+};
+
+// The voices tried in order: the first reads Traditional characters and
+// digits as Mandarin; the others are for espeak-ng builds without it.
+inline constexpr const char* MandarinVoices[] = {"cmn-latn-pinyin", "cmn", "zh"};
+
+} // namespace govcapi

@@ -1,0 +1,167 @@
+#include "govcapi/speaker.h"
+
+#include "govcapi/big5_text.h"
+#include "govcapi/espeak_session.h"
+#include "govcapi/voice_text.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <optional>
+#include <pthread.h>
+
+namespace govcapi
+{
+
+namespace
+{
+
+// Played-out audio is released this long after its last sample should have
+// been heard, to cover the device's own latency.
+constexpr std::chrono::milliseconds TailMargin{40};
+
+// At shutdown a worker stuck in a sound server call is given this long, then
+// left behind (the library is never unmapped, so that is safe).
+constexpr std::chrono::seconds ShutdownWait{3};
+
+// Blocks every signal on this thread while alive: a thread started meanwhile
+// takes none, and they stay with the program's own threads.
+class SignalsBlocked
+{
+public:
+    SignalsBlocked()
+    {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &previous_);
+    }
+    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+} // namespace
+
+struct Speaker::State {
+    explicit State(std::unique_ptr<AudioOutput> out) : output(std::move(out)) {}
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    std::optional<std::string> pending;
+    bool quit = false;
+    bool done = false;
+    // Bumped by every phrase, stop and shutdown; the phrase being spoken
+    // carries the number it was taken with and ends once they differ.
+    std::atomic<unsigned long> generation{0};
+    std::unique_ptr<AudioOutput> output;
+
+    void Run();
+    void Speak(EspeakSession& engine, const std::string& big5, unsigned long mine);
+    bool Current(unsigned long mine) const { return generation.load() == mine; }
+};
+
+void Speaker::State::Run()
+{
+    {
+        EspeakSession engine;
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return quit || pending.has_value(); });
+            if (quit)
+                break;
+            const std::string text = std::move(*pending);
+            pending.reset();
+            const unsigned long mine = generation.load();
+            lock.unlock();
+            Speak(engine, text, mine);
+            lock.lock();
+            if (!pending && output->isOpen()) {
+                lock.unlock();
+                output->Close();
+                lock.lock();
+            }
+        }
+        lock.unlock();
+        output->Close();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    finished.notify_all();
+}
+
+void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsigned long mine)
+{
+    const std::string text = PrepareForVoice(Big5ToUtf8(big5));
+    if (text.empty() || !engine.ok() || !Current(mine))
+        return;
+    if (!output->isOpen() && !output->Open(engine.sampleRate()))
+        return;
+    const bool whole = engine.Synthesize(text, [&](const std::int16_t* samples, std::size_t n) {
+        return Current(mine) && output->Write(samples, n);
+    });
+    if (whole) {
+        // The last samples are still in the device; wait for them to be
+        // heard, unless a stop or a new phrase comes first.
+        const auto tail = output->Queued() + TailMargin;
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait_for(lock, tail, [&] { return !Current(mine); });
+    }
+    if (!Current(mine))
+        output->Drop();
+}
+
+Speaker::Speaker(std::unique_ptr<AudioOutput> output)
+    : state_(std::make_shared<State>(std::move(output)))
+{
+}
+
+Speaker::~Speaker()
+{
+    if (!worker_.joinable())
+        return;
+    {
+        std::unique_lock<std::mutex> lock(state_->mutex);
+        state_->quit = true;
+        state_->pending.reset();
+        ++state_->generation;
+        state_->wake.notify_all();
+        if (!state_->finished.wait_for(lock, ShutdownWait, [this] { return state_->done; })) {
+            // The worker keeps the state alive through its own reference.
+            worker_.detach();
+            return;
+        }
+    }
+    worker_.join();
+}
+
+void Speaker::Say(std::string big5)
+{
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->pending = std::move(big5);
+        ++state_->generation;
+    }
+    state_->wake.notify_one();
+    if (worker_.joinable())
+        return;
+    const SignalsBlocked blocked;
+    std::shared_ptr<State> state = state_;
+    worker_ = std::thread([state] { state->Run(); });
+}
+
+void Speaker::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->pending.reset();
+        ++state_->generation;
+    }
+    state_->wake.notify_one();
+}
+
+} // namespace govcapi

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "govcapi/audio_output.h"
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace govcapi
+{
+
+// Speaks Big5 phrases on a worker thread of its own, so that the caller never
+// waits for the engine or the sound device. One slot, the latest phrase wins:
+// a new phrase or a stop cuts the one playing, and nothing piles up however
+// fast they come. Idle, the worker sleeps on a condition variable.
+class Speaker
+{
+public:
+    explicit Speaker(std::unique_ptr<AudioOutput> output);
+    // Cuts any phrase and stops the worker; espeak-ng is terminated on it.
+    ~Speaker();
+    Speaker(const Speaker&) = delete;
+    Speaker& operator=(const Speaker&) = delete;
+
+    // Replaces whatever is playing or waiting by `big5`. The worker, and with
+    // it espeak-ng, starts with the first phrase.
+    void Say(std::string big5);
+    // Cuts the phrase playing and forgets one waiting; harmless when silent.
+    void Stop();
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+    std::thread worker_;
+};
+
+} // namespace govcapi

@@ -1,0 +1,42 @@
+#include "govcapi/voice_text.h"
+
+#include <array>
+#include <utility>
+
+namespace govcapi
+{
+namespace
+{
+
+// espeak-ng 1.51's Mandarin dictionary has 歡 without a tone, so it is read
+// as a toneless syllable. The spaces keep a following digit or Latin letter
+// from joining the pinyin.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 1> Readings{{
+    {"歡", " huan1 "},
+}};
+
+} // namespace
+
+std::string PrepareForVoice(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    while (!utf8.empty()) {
+        bool replaced = false;
+        for (const auto& [text, reading] : Readings) {
+            if (utf8.substr(0, text.size()) == text) {
+                out += reading;
+                utf8.remove_prefix(text.size());
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            out += utf8.front();
+            utf8.remove_prefix(1);
+        }
+    }
+    return out;
+}
+
+} // namespace govcapi
