@@ -1,0 +1,182 @@
+#include "board/big5.h"
+#include "board/shape.h"
+#include "board_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+QString Voice(const char* variant) { return TestVoicePath(QString::fromLatin1(variant)); }
+
+bool IsLoaded(const QString& path)
+{
+    void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+QString Line(const QString& text) { return RecordingVoiceClient::TextLine(ToBig5(text)); }
+
+// The calls the board makes while it builds its starting look, then shows.
+const QStringList StartUpCalls = {
+    QStringLiteral("stop"), Line(QStringLiteral("圓形")),          QStringLiteral("stop"),
+    QStringLiteral("stop"), Line(QStringLiteral("十")),            QStringLiteral("stop"),
+    QStringLiteral("stop"), Line(QStringLiteral("回到原來的樣子")), QStringLiteral("stop"),
+};
+
+} // namespace
+
+class SpeechBindingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstPlaceThatLoadsWins_data();
+    void firstPlaceThatLoadsWins();
+    void missingEntryLeavesTheBoardSilent_data();
+    void missingEntryLeavesTheBoardSilent();
+    void startUpStopsEachStepThenWelcomes();
+    void destroyStopsThenReleases();
+    void emptyTextIsPassedAsEmptyString();
+    void currentFolderIsNeverSearched();
+    void defaultPlacesAreTheProductFolderThenOurOwn();
+};
+
+void SpeechBindingTest::firstPlaceThatLoadsWins_data()
+{
+    QTest::addColumn<QStringList>("places");
+    QTest::addColumn<int>("chosen"); // index into places, or -1 for none
+    QTemporaryDir scratch;
+    const QString missing = QStringLiteral("/nonexistent/govcapi.so");
+    const QString good = Voice("recording_voice");
+    const QString notALibrary = QStringLiteral(PINDORO_TEST_VOICES "/not_a_library/govcapi.so");
+    const QString folder = QStringLiteral(PINDORO_TEST_VOICES);
+    QTest::newRow("first wins over second") << QStringList{good, Voice("recording_voice_without_stop")} << 0;
+    QTest::newRow("second when first is missing") << QStringList{missing, good} << 1;
+    QTest::newRow("second when first is not a library") << QStringList{notALibrary, good} << 1;
+    QTest::newRow("second when first is a folder") << QStringList{folder, good} << 1;
+    QTest::newRow("a relative name is never searched for")
+        << QStringList{QStringLiteral("govcapi.so")} << -1;
+    QTest::newRow("nothing anywhere") << QStringList{missing, notALibrary} << -1;
+}
+
+void SpeechBindingTest::firstPlaceThatLoadsWins()
+{
+    QFETCH(QStringList, places);
+    QFETCH(int, chosen);
+    QDir().mkpath(QStringLiteral(PINDORO_TEST_VOICES "/not_a_library"));
+    QFile junk(QStringLiteral(PINDORO_TEST_VOICES "/not_a_library/govcapi.so"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("this is not a shared library\n");
+    junk.close();
+
+    SpeechBinding binding;
+    std::vector<std::string> list;
+    for (const QString& p : places)
+        list.push_back(p.toStdString());
+    binding.Load(list);
+    QCOMPARE(binding.present(), chosen >= 0);
+    if (chosen < 0) {
+        QVERIFY(!binding.StopSpeech && !binding.SpeechText);
+        return;
+    }
+    QVERIFY(binding.StopSpeech && binding.SpeechText);
+    Dl_info info{};
+    QVERIFY(dladdr(reinterpret_cast<void*>(binding.SpeechText), &info));
+    QCOMPARE(QString::fromLocal8Bit(info.dli_fname), places[chosen]);
+}
+
+void SpeechBindingTest::missingEntryLeavesTheBoardSilent_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::newRow("without stop") << "recording_voice_without_stop";
+    QTest::newRow("without text") << "recording_voice_without_text";
+}
+
+void SpeechBindingTest::missingEntryLeavesTheBoardSilent()
+{
+    QFETCH(QString, variant);
+    const QString path = TestVoicePath(variant);
+    RecordingVoiceClient voice(path);
+    QVERIFY(voice.ok());
+    voice.clear();
+    {
+        TForm1 board(OutsideWithVoiceAt({path}));
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        QVERIFY(!board.Voice.present());
+        QVERIFY(!board.Voice.StopSpeech && !board.Voice.SpeechText);
+        QTest::keyClick(&board, Qt::Key_3);
+        QTest::keyClick(&board, Qt::Key_R);
+        QCOMPARE(board.Shapes[0]->isVisible(), true);
+        QCOMPARE(board.Shapes[3]->isVisible(), false);
+    }
+    QCOMPARE(voice.calls(), QStringList()); // not even the start-up stops
+}
+
+void SpeechBindingTest::startUpStopsEachStepThenWelcomes()
+{
+    const QString path = Voice("recording_voice");
+    RecordingVoiceClient voice(path);
+    voice.clear();
+    TForm1 board(OutsideWithVoiceAt({path}));
+    QCOMPARE(voice.calls(), StartUpCalls);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    const QStringList welcomed =
+        StartUpCalls + QStringList{QStringLiteral("stop"),
+                                   Line(QStringLiteral("歡迎使用『Tessivar』提供的『Pindoro』教學"))};
+    QCOMPARE(voice.calls(), welcomed);
+    board.hide();
+    board.show(); // shown once more: welcomed once more
+    QCOMPARE(voice.calls().size(), StartUpCalls.size() + 4);
+}
+
+void SpeechBindingTest::destroyStopsThenReleases()
+{
+    const QString path = Voice("recording_voice");
+    auto voice = std::make_unique<RecordingVoiceClient>(path);
+    auto board = std::make_unique<TForm1>(OutsideWithVoiceAt({path}));
+    voice->clear();
+    board.reset();
+    QCOMPARE(voice->calls(), QStringList{QStringLiteral("stop")});
+    voice.reset();
+    QVERIFY(!IsLoaded(path));
+}
+
+void SpeechBindingTest::emptyTextIsPassedAsEmptyString()
+{
+    RecordedBoard f;
+    f.board->PaintAll(0x00123456);
+    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), QStringLiteral("text")}));
+}
+
+void SpeechBindingTest::currentFolderIsNeverSearched()
+{
+    QTemporaryDir here;
+    QVERIFY(QFile::copy(Voice("recording_voice"), here.filePath(QStringLiteral("govcapi.so"))));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(here.path()));
+    if (QFile::exists(QStringLiteral("/opt/going32/govcapi.so")))
+        QSKIP("a voice library is installed in the product folder on this machine");
+    TForm1 board; // the real places
+    QDir::setCurrent(before);
+    QVERIFY(!board.Voice.present());
+    QVERIFY(!IsLoaded(here.filePath(QStringLiteral("govcapi.so"))));
+}
+
+void SpeechBindingTest::defaultPlacesAreTheProductFolderThenOurOwn()
+{
+    const std::vector<std::string> places = DefaultVoicePlaces();
+    QCOMPARE(int(places.size()), 2);
+    QCOMPARE(QString::fromStdString(places[0]), QStringLiteral("/opt/going32/govcapi.so"));
+    QCOMPARE(QString::fromStdString(places[1]),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/govcapi.so"));
+    QVERIFY(QDir::isAbsolutePath(QString::fromStdString(places[1])));
+}
+
+QTEST_MAIN(SpeechBindingTest)
+#include "test_speech_binding.moc"
