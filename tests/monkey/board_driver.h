@@ -11,7 +11,8 @@ class QWindow;
 // mouse and keys through Qt's window-system entry, so Qt's own routing, mouse
 // grab and double-click detection decide who gets what; keys that carry a
 // scan code through the window object, which routes them to the focus widget.
-class BoardDriver {
+class BoardDriver
+{
 public:
     explicit BoardDriver(QWidget& board);
 

@@ -10,7 +10,8 @@
 #include <array>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 constexpr int Closed = 2;
 constexpr int OpenSide = 100;
@@ -40,8 +41,7 @@ std::string ShownCount(const TForm1& b, const BoardBefore&, const InputEvent&,
     return {};
 }
 
-std::string OutlineIsFill(const TForm1& b, const BoardBefore&, const InputEvent&,
-                          const BoardWatch&)
+std::string OutlineIsFill(const TForm1& b, const BoardBefore&, const InputEvent&, const BoardWatch&)
 {
     // The shape panel's samples are never recoloured; the monkey test checks them once.
     for (const Shape* shape : b.Shapes) {
@@ -136,8 +136,8 @@ std::string OnlyTheDraggedShapeMoves(const TForm1& b, const BoardBefore& before,
 std::string DraggedShapeFollows(const TForm1& b, const BoardBefore& before, const InputEvent& e,
                                 const BoardWatch&)
 {
-    if (!IsMouse(e) || !before.dragging || !b.Dragging ||
-        b.DragShape != before.dragShape || !b.DragShape)
+    if (!IsMouse(e) || !before.dragging || !b.Dragging || b.DragShape != before.dragShape ||
+        !b.DragShape)
         return {};
     const QPoint grip = e.pos - b.DragShape->pos();
     if (grip == QPoint(b.DragX, b.DragY))
@@ -159,8 +159,9 @@ std::string ClosesOnAltF4Only(const TForm1& b, const BoardBefore& before, const 
 }
 
 constexpr std::array<Check, 8> Checks = {
-    ShownCount,           OutlineIsFill,        PanelSizes,          ShapesUnderPanels,
-    OneDragWithItsButton, OnlyTheDraggedShapeMoves, DraggedShapeFollows, ClosesOnAltF4Only,
+    ShownCount,          OutlineIsFill,        PanelSizes,
+    ShapesUnderPanels,   OneDragWithItsButton, OnlyTheDraggedShapeMoves,
+    DraggedShapeFollows, ClosesOnAltF4Only,
 };
 
 } // namespace
@@ -193,8 +194,8 @@ std::string DragEndedEarly(const TForm1& b, const BoardBefore& before, const Inp
         return {};
     const bool ownRelease =
         e.kind == InputEvent::Kind::MouseRelease && e.button == before.dragButton;
-    const bool lost = !(e.held & before.dragButton) || e.kind == InputEvent::Kind::Deactivate ||
-                      !b.isVisible();
+    const bool lost =
+        !(e.held & before.dragButton) || e.kind == InputEvent::Kind::Deactivate || !b.isVisible();
     if (ownRelease || lost)
         return {};
     return "a drag by button " + std::to_string(int(before.dragButton)) + " ended by " +

@@ -9,9 +9,15 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-BoardWatch::BoardWatch(TForm1& board) : board_(board) { qApp->installEventFilter(this); }
+BoardWatch::BoardWatch(TForm1& board) : board_(board)
+{
+    qApp->installEventFilter(this);
+}
 
-BoardWatch::~BoardWatch() { qApp->removeEventFilter(this); }
+BoardWatch::~BoardWatch()
+{
+    qApp->removeEventFilter(this);
+}
 
 bool BoardWatch::eventFilter(QObject* receiver, QEvent* event)
 {

@@ -10,7 +10,8 @@ class QWidget;
 // toddler asked for: the last count (a digit key reaching the board, a click
 // on a number button, or a click on "back to the start"), and per event
 // whether the shapes were asked back to their places or the window to close.
-class BoardWatch : public QObject {
+class BoardWatch : public QObject
+{
 public:
     explicit BoardWatch(TForm1& board);
     ~BoardWatch() override;

@@ -3,7 +3,8 @@
 #include <QKeySequence>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 const char* KindName(InputEvent::Kind kind)
 {
@@ -40,9 +41,8 @@ std::string InputEvent::describe() const
     case Kind::KeyPress:
     case Kind::KeyRelease:
         out << " key=0x" << std::hex << key << std::dec << " ("
-            << QKeySequence(key).toString().toStdString() << ") scan=" << scanCode
-            << " mods=0x" << std::hex << modifiers.toInt() << std::dec
-            << (autoRepeat ? " auto-repeat" : "");
+            << QKeySequence(key).toString().toStdString() << ") scan=" << scanCode << " mods=0x"
+            << std::hex << modifiers.toInt() << std::dec << (autoRepeat ? " auto-repeat" : "");
         break;
     case Kind::MousePress:
     case Kind::MouseRelease:

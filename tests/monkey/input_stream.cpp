@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr std::array<Qt::MouseButton, 3> Buttons = {Qt::LeftButton, Qt::MiddleButton,
                                                     Qt::RightButton};
@@ -123,7 +124,10 @@ KeyStroke InputStream::nextStroke()
     return stroke;
 }
 
-Qt::MouseButton InputStream::anyButton() { return Buttons[std::size_t(chance(3))]; }
+Qt::MouseButton InputStream::anyButton()
+{
+    return Buttons[std::size_t(chance(3))];
+}
 
 void InputStream::queueKeyTap()
 {

@@ -14,7 +14,8 @@
 // three buttons, hovers over the edges, drags that leave the screen, lost
 // buttons and lost focus. The same seed and the same board give the same
 // stream.
-class InputStream {
+class InputStream
+{
 public:
     // `targets` gives, when asked, the rectangles worth aiming at (every
     // panel, button, swatch and shape) in window coordinates; `window` is the
@@ -31,7 +32,10 @@ public:
 
 private:
     int chance(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
-    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    int between(int low, int high)
+    {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
     int pause();
     QPoint anywhere();
     QPoint offBoard();

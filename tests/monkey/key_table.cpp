@@ -3,22 +3,26 @@
 #include <QMetaEnum>
 #include <array>
 
-namespace {
+namespace
+{
 
 // XKB key codes of the main row, 1 to 0, and of the keypad digits 0 to 9.
 constexpr quint32 MainRowFirst = 10;
 constexpr std::array<quint32, 10> KeypadScanCodes = {90, 87, 88, 89, 83, 84, 85, 79, 80, 81};
 // What the main row gives with Shift on a US layout, 1 to 0.
 constexpr std::array<int, 10> ShiftedMainRow = {
-    Qt::Key_Exclam,    Qt::Key_At,       Qt::Key_NumberSign, Qt::Key_Dollar,    Qt::Key_Percent,
-    Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk, Qt::Key_ParenLeft, Qt::Key_ParenRight,
+    Qt::Key_Exclam,    Qt::Key_At,          Qt::Key_NumberSign, Qt::Key_Dollar,
+    Qt::Key_Percent,   Qt::Key_AsciiCircum, Qt::Key_Ampersand,  Qt::Key_Asterisk,
+    Qt::Key_ParenLeft, Qt::Key_ParenRight,
 };
 constexpr std::array<Qt::KeyboardModifier, 5> ModifierFlags = {
-    Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier,
-    Qt::KeypadModifier,
+    Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier, Qt::KeypadModifier,
 };
 
-bool IsKeypad(const KeyStroke& s) { return s.modifiers & Qt::KeypadModifier; }
+bool IsKeypad(const KeyStroke& s)
+{
+    return s.modifiers & Qt::KeypadModifier;
+}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
 #include <Qt>
+#include <QtGlobal>
 #include <optional>
 #include <vector>
 
@@ -24,5 +24,5 @@ std::vector<KeyStroke> AllKeyStrokes();
 // scan code gives one), never from the keypad.
 std::optional<int> AskedCount(const KeyStroke& stroke);
 
-bool IsCloseStroke(const KeyStroke& stroke); // Alt+F4
+bool IsCloseStroke(const KeyStroke& stroke);   // Alt+F4
 bool IsArrangeStroke(const KeyStroke& stroke); // I, F1

@@ -12,7 +12,8 @@
 #include <deque>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 // CI's stream; a human's longer run picks its own through the environment.
 constexpr quint64 DefaultSeed = 20240601;
@@ -26,7 +27,10 @@ qint64 FromEnvironment(const char* name, qint64 fallback)
     return ok ? value : fallback;
 }
 
-QString RecordingVoice() { return QStringLiteral(PINDORO_TEST_VOICES "/recording_voice/govcapi.so"); }
+QString RecordingVoice()
+{
+    return QStringLiteral(PINDORO_TEST_VOICES "/recording_voice/govcapi.so");
+}
 
 BoardOutside WithRecordingVoice()
 {
@@ -82,7 +86,8 @@ InputEvent Key(InputEvent::Kind kind, int key)
 
 } // namespace
 
-class MonkeyTest : public QObject {
+class MonkeyTest : public QObject
+{
     Q_OBJECT
 private slots:
     void survivesAToddler();
@@ -151,7 +156,11 @@ void MonkeyTest::survivesAToddler()
                 earlyDragEnd = failure(i, early);
         }
         if (!board.isVisible()) {
+            // Alt+F4 ends the program; the board opened afresh stands for the
+            // next start, which no held button outlives.
             QVERIFY2(driver.reopen(), failure(i, "the board did not open again").c_str());
+            for (const InputEvent& release : stream.releaseAll(event.pos))
+                driver.deliver(release);
             ++reopened;
         }
         if (i % 4096 == 0)
