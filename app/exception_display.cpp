@@ -19,7 +19,7 @@ void ShowException(const std::exception& error)
 
 void ShowException(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle,
-                    ExceptionText(message), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle, ExceptionText(message),
+                    QMessageBox::Ok);
     box.exec();
 }

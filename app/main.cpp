@@ -6,7 +6,8 @@
 #include <QIcon>
 #include <memory>
 
-namespace {
+namespace
+{
 
 QIcon BoardIcon()
 {

@@ -4,7 +4,8 @@
 
 // The application object: titled "Pindoro", and the one place where an
 // exception escaping an event handler is caught, shown, and the loop goes on.
-class PindoroApplication : public QApplication {
+class PindoroApplication : public QApplication
+{
     Q_OBJECT
 public:
     PindoroApplication(int& argc, char** argv);

@@ -8,7 +8,8 @@
 #include <memory>
 #endif
 
-namespace {
+namespace
+{
 
 #ifdef _WIN32
 
@@ -17,8 +18,8 @@ constexpr UINT Big5CodePage = 950;
 Text Encode(const QString& text)
 {
     const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
-    const int size = WideCharToMultiByte(Big5CodePage, 0, wide, int(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(Big5CodePage, 0, wide, int(text.size()), nullptr, 0, nullptr, nullptr);
     Text out(size, '\0');
     WideCharToMultiByte(Big5CodePage, 0, wide, int(text.size()), out.data(), size, nullptr,
                         nullptr);
@@ -27,8 +28,8 @@ Text Encode(const QString& text)
 
 QString Decode(const Text& text)
 {
-    const int size = MultiByteToWideChar(Big5CodePage, 0, text.constData(), int(text.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(Big5CodePage, 0, text.constData(), int(text.size()), nullptr, 0);
     QString out(size, QChar());
     MultiByteToWideChar(Big5CodePage, 0, text.constData(), int(text.size()),
                         reinterpret_cast<wchar_t*>(out.data()), size);
@@ -63,8 +64,7 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& in)
     char* dst = out.data();
     size_t dstLeft = size_t(out.size());
     while (srcLeft > 0) {
-        if (iconv(static_cast<iconv_t>(cd.get()), &src, &srcLeft, &dst, &dstLeft) !=
-                size_t(-1))
+        if (iconv(static_cast<iconv_t>(cd.get()), &src, &srcLeft, &dst, &dstLeft) != size_t(-1))
             break;
         if (errno == E2BIG)
             break; // cannot happen with four bytes out per byte in
@@ -80,9 +80,21 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& in)
 } // namespace
 
 #ifdef _WIN32
-Text ToBig5(const QString& text) { return Encode(text); }
-QString FromBig5(const Text& text) { return Decode(text); }
+Text ToBig5(const QString& text)
+{
+    return Encode(text);
+}
+QString FromBig5(const Text& text)
+{
+    return Decode(text);
+}
 #else
-Text ToBig5(const QString& text) { return Convert("CP950", "UTF-8", text.toUtf8()); }
-QString FromBig5(const Text& text) { return QString::fromUtf8(Convert("UTF-8", "CP950", text)); }
+Text ToBig5(const QString& text)
+{
+    return Convert("CP950", "UTF-8", text.toUtf8());
+}
+QString FromBig5(const Text& text)
+{
+    return QString::fromUtf8(Convert("UTF-8", "CP950", text));
+}
 #endif

@@ -10,15 +10,16 @@
 #include "voice/ime_activation.h"
 
 #include <QGuiApplication>
-#include <QWindow>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
-namespace {
+namespace
+{
 
-constexpr TColor BoardColor = 0x00FFDADA;      // pale blue
-constexpr TColor TopStripColor = 0x00ACFFD0;   // pale green
-constexpr TColor SidePanelColor = 0x00D0E8FF;  // pale peach
+constexpr TColor BoardColor = 0x00FFDADA;       // pale blue
+constexpr TColor TopStripColor = 0x00ACFFD0;    // pale green
+constexpr TColor SidePanelColor = 0x00D0E8FF;   // pale peach
 constexpr TColor SampleShapeColor = 0x0000FF00; // lime
 constexpr TColor NavyColor = 0x00800000;
 
@@ -271,11 +272,20 @@ void TForm1::SetEdgeHeight(Panel* panel, int height)
     panel->resize(panel->width(), height);
 }
 
-void TForm1::NPanelMouseMove() { SetEdgeWidth(NPanel, OpenSideWidth); }
+void TForm1::NPanelMouseMove()
+{
+    SetEdgeWidth(NPanel, OpenSideWidth);
+}
 
-void TForm1::CPanelMouseMove() { SetEdgeWidth(CPanel, OpenSideWidth); }
+void TForm1::CPanelMouseMove()
+{
+    SetEdgeWidth(CPanel, OpenSideWidth);
+}
 
-void TForm1::SPanelMouseMove() { SetEdgeHeight(SPanel, OpenTopHeight); }
+void TForm1::SPanelMouseMove()
+{
+    SetEdgeHeight(SPanel, OpenTopHeight);
+}
 
 void TForm1::FormMouseMove()
 {

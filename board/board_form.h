@@ -26,7 +26,8 @@ struct BoardOutside {
 
 // The play board: one full-screen window with ten play shapes and three edge
 // panels that open under the mouse.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget
+{
     Q_OBJECT
 public:
     explicit TForm1(BoardOutside outside = {}, QWidget* parent = nullptr);

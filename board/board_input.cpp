@@ -14,7 +14,8 @@
 int SpaceTurn = 0;
 int ResetTurn = 0;
 
-namespace {
+namespace
+{
 
 // The letter keys that paint the board, with the palette entry each paints.
 struct LetterColor {
@@ -22,8 +23,17 @@ struct LetterColor {
     int colorIndex;
 };
 constexpr std::array<LetterColor, PaletteSize> LetterColors = {{
-    {'R', 0}, {'O', 1}, {'Y', 2}, {'G', 3}, {'S', 4}, {'B', 5},
-    {'P', 6}, {'N', 7}, {'W', 8}, {'A', 9}, {'K', 10},
+    {'R', 0},
+    {'O', 1},
+    {'Y', 2},
+    {'G', 3},
+    {'S', 4},
+    {'B', 5},
+    {'P', 6},
+    {'N', 7},
+    {'W', 8},
+    {'A', 9},
+    {'K', 10},
 }};
 
 constexpr int KeyF1 = VirtualKeys::F1;
@@ -105,11 +115,20 @@ void TForm1::CPanelClick(QObject* sender)
         PaintAll((*it)->color());
 }
 
-void TForm1::ShapeSquareMouseUp() { SetShapeKind(TShapeType::stSquare); }
+void TForm1::ShapeSquareMouseUp()
+{
+    SetShapeKind(TShapeType::stSquare);
+}
 
-void TForm1::ShapeRoundSquareMouseUp() { SetShapeKind(TShapeType::stRoundSquare); }
+void TForm1::ShapeRoundSquareMouseUp()
+{
+    SetShapeKind(TShapeType::stRoundSquare);
+}
 
-void TForm1::ShapeCircleMouseUp() { SetShapeKind(TShapeType::stCircle); }
+void TForm1::ShapeCircleMouseUp()
+{
+    SetShapeKind(TShapeType::stCircle);
+}
 
 void TForm1::BtnInitializeClick()
 {
@@ -117,7 +136,10 @@ void TForm1::BtnInitializeClick()
     Arrange(0, true);
 }
 
-void TForm1::BtnChangeColorClick() { AdvanceColors(); }
+void TForm1::BtnChangeColorClick()
+{
+    AdvanceColors();
+}
 
 void TForm1::Shape1MouseDown(Shape* sender, Qt::MouseButton button, int x, int y)
 {

@@ -4,9 +4,13 @@
 #include "board/palette.h"
 #include "board/shape.h"
 
-namespace {
+namespace
+{
 
-Text Big5(const char* utf8) { return ToBig5(QString::fromUtf8(utf8)); }
+Text Big5(const char* utf8)
+{
+    return ToBig5(QString::fromUtf8(utf8));
+}
 
 void SetColor(Shape* shape, TColor c)
 {

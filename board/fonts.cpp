@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 void InstallSubstitutes()
 {
@@ -12,9 +13,9 @@ void InstallSubstitutes()
                                                           QStringLiteral("AR PL UKai CN")});
         QFont::insertSubstitutions(HeavySansFamily, QStringList{QStringLiteral("Lato Black"),
                                                                 QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(DefaultSansFamily,
-                                   QStringList{QStringLiteral("DejaVu Sans"),
-                                               QStringLiteral("Liberation Sans")});
+        QFont::insertSubstitutions(
+            DefaultSansFamily,
+            QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
         return true;
     }();
     (void)installed;

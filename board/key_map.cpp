@@ -2,7 +2,8 @@
 
 #include <QKeyEvent>
 
-namespace {
+namespace
+{
 
 // The digit of the main keyboard row a native scan code stands for, or -1.
 int MainRowDigit(quint32 scanCode)

@@ -2,13 +2,13 @@
 
 #include "board/big5.h"
 
-namespace {
+namespace
+{
 
 std::array<Text, PaletteSize> BuildColorNames()
 {
     constexpr std::array<const char*, PaletteSize> names = {
-        "紅色", "橙色", "黃色", "綠色", "青色", "藍色",
-        "紫色", "粉紅色", "白色", "灰色", "黑色",
+        "紅色", "橙色", "黃色", "綠色", "青色", "藍色", "紫色", "粉紅色", "白色", "灰色", "黑色",
     };
     std::array<Text, PaletteSize> texts;
     for (int i = 0; i < PaletteSize; ++i)

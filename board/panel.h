@@ -7,7 +7,8 @@
 
 // A flat panel with a one-pixel raised edge and an optional caption centred on
 // one line: the board's edge strips, number buttons, swatches and big buttons.
-class Panel : public QWidget {
+class Panel : public QWidget
+{
     Q_OBJECT
 public:
     explicit Panel(QWidget* parent);

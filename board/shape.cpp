@@ -76,8 +76,8 @@ void Shape::paintEvent(QPaintEvent*)
     case TShapeType::stSquare: {
         // Filled pixel-exactly: an outline band, then the fill inside it.
         const int line = std::max(1, penWidth_);
-        const QRect outer = figure.adjusted(-line / 2.0, -line / 2.0, line / 2.0, line / 2.0)
-                                .toRect();
+        const QRect outer =
+            figure.adjusted(-line / 2.0, -line / 2.0, line / 2.0, line / 2.0).toRect();
         painter.fillRect(outer, ToQColor(penColor_));
         painter.fillRect(outer.adjusted(line, line, -line, -line), ToQColor(brushColor_));
         break;

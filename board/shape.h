@@ -7,7 +7,8 @@
 // A shape control: a square, rounded square or circle (or their stretched
 // forms) drawn in its box with a fill and an outline colour. It is hit
 // anywhere inside its box.
-class Shape : public QWidget {
+class Shape : public QWidget
+{
     Q_OBJECT
 public:
     explicit Shape(QWidget* parent);

@@ -9,7 +9,8 @@ class QWidget;
 enum class TImeMode { imDontCare, imOpen };
 
 // The platform's input methods as the board sees them.
-class InputMethods {
+class InputMethods
+{
 public:
     virtual ~InputMethods() = default;
     // Installed input methods by display name (in the system code page),

@@ -1,10 +1,12 @@
 #include "voice/input_method.h"
 
-namespace {
+namespace
+{
 
 // X11 and Wayland input methods are not keyboard layouts of their own, so
 // there is nothing here for the board to switch to.
-class NoInputMethods final : public InputMethods {
+class NoInputMethods final : public InputMethods
+{
 public:
     int Count() const override { return 0; }
     QByteArray Name(int) const override { return {}; }

@@ -4,11 +4,12 @@
 #include <QObject>
 #include <QWidget>
 #include <algorithm>
+#include <imm.h>
 #include <vector>
 #include <windows.h>
-#include <imm.h>
 
-namespace {
+namespace
+{
 
 // The layout's display name, in the system code page, from the registry
 // entry of its layout identifier (for input methods, the handle's value).
@@ -16,7 +17,8 @@ QByteArray LayoutText(HKL layout)
 {
     char klid[KL_NAMELENGTH] = {};
     wsprintfA(klid, "%08X", unsigned(reinterpret_cast<UINT_PTR>(layout) & 0xFFFFFFFFu));
-    const QByteArray key = QByteArray("SYSTEM\\CurrentControlSet\\Control\\Keyboard Layouts\\") + klid;
+    const QByteArray key =
+        QByteArray("SYSTEM\\CurrentControlSet\\Control\\Keyboard Layouts\\") + klid;
     HKEY handle = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.constData(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
         return {};
@@ -38,7 +40,8 @@ struct Layout {
 
 // Keeps the window's input method: applied whenever the window is activated,
 // the layout of program start put back whenever it is deactivated.
-class ImeKeeper final : public QObject {
+class ImeKeeper final : public QObject
+{
 public:
     ImeKeeper(QWidget* window, HKL startLayout)
         : QObject(window), window_(window), startLayout_(startLayout)
@@ -84,7 +87,8 @@ private:
     TImeMode mode_ = TImeMode::imDontCare;
 };
 
-class WindowsInputMethods final : public InputMethods {
+class WindowsInputMethods final : public InputMethods
+{
 public:
     WindowsInputMethods() : startLayout_(GetKeyboardLayout(0))
     {

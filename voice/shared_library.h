@@ -5,7 +5,8 @@
 // Owns one loaded dynamic library; the library is released when the owner is.
 // Loading takes a full path, so only that file's own code decides what else it
 // pulls in: no folder is searched for the file itself.
-class SharedLibrary {
+class SharedLibrary
+{
 public:
     SharedLibrary() = default;
     ~SharedLibrary() { reset(); }

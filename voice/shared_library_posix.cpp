@@ -12,7 +12,8 @@ SharedLibrary SharedLibrary::Open(const std::string& path)
 
 bool SharedLibrary::FileExists(const std::string& path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

@@ -22,7 +22,8 @@ std::vector<std::string> DefaultVoicePlaces();
 
 // The board's binding to a voice library. Either both entries are bound and
 // the library is held, or nothing is and the board is silent.
-class SpeechBinding {
+class SpeechBinding
+{
 public:
     // Tries each place in order: a file that exists is loaded by its full
     // path; the first library that loads is kept. A kept library lacking

@@ -8,7 +8,8 @@
 // The test's own view of the recording voice library: opening the same file
 // as the board gives the same loaded image, so the calls the board made can be
 // read and cleared here.
-class RecordingVoiceClient {
+class RecordingVoiceClient
+{
 public:
     explicit RecordingVoiceClient(const QString& path)
         : handle_(dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL))

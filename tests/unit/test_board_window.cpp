@@ -8,9 +8,13 @@
 #include <QScreen>
 #include <QTest>
 
-namespace {
+namespace
+{
 
-BoardOutside Silent() { return BoardOutside{{}, PlatformInputMethods()}; }
+BoardOutside Silent()
+{
+    return BoardOutside{{}, PlatformInputMethods()};
+}
 
 // Shows the board at `size` without putting it on the screen, so that it is
 // laid out as a window of that size would be.
@@ -23,7 +27,8 @@ void LayOut(TForm1& board, QSize size)
 
 } // namespace
 
-class BoardWindowTest : public QObject {
+class BoardWindowTest : public QObject
+{
     Q_OBJECT
 private slots:
     void coversItsScreenWithoutFrame();
@@ -95,11 +100,13 @@ void BoardWindowTest::resizeStacksNumbersAndSwatches()
     board.NPanelMouseMove();
     board.CPanelMouseMove();
     for (int i = 0; i < board.ShapeCount; ++i) {
-        QCOMPARE(board.NumberPanels[i]->geometry(), QRect(1, 1 + i * numberHeight, 98, numberHeight));
+        QCOMPARE(board.NumberPanels[i]->geometry(),
+                 QRect(1, 1 + i * numberHeight, 98, numberHeight));
         QCOMPARE(board.NumberPanels[i]->caption(), QByteArray::number(i + 1));
     }
     for (int i = 0; i < board.ColorCount; ++i)
-        QCOMPARE(board.ColorPanels[i]->geometry(), QRect(1, 1 + i * swatchHeight, 98, swatchHeight));
+        QCOMPARE(board.ColorPanels[i]->geometry(),
+                 QRect(1, 1 + i * swatchHeight, 98, swatchHeight));
     QCOMPARE(board.ColorPanels.front()->color(), TColor(0x000000FF));
     QCOMPARE(board.ColorPanels.back()->color(), TColor(0x00000000));
 }
@@ -223,11 +230,11 @@ void BoardWindowTest::shapePaintsItsKind_data()
     QTest::addColumn<bool>("cornerFilled");
     QTest::addColumn<bool>("nearCornerFilled");
     QTest::newRow("square") << int(TShapeType::stSquare) << QSize(168, 168) << true << true;
-    QTest::newRow("rounded square") << int(TShapeType::stRoundSquare) << QSize(168, 168) << false
-                                    << true;
+    QTest::newRow("rounded square")
+        << int(TShapeType::stRoundSquare) << QSize(168, 168) << false << true;
     QTest::newRow("circle") << int(TShapeType::stCircle) << QSize(168, 168) << false << false;
-    QTest::newRow("square in a wide box") << int(TShapeType::stSquare) << QSize(200, 100) << false
-                                          << false;
+    QTest::newRow("square in a wide box")
+        << int(TShapeType::stSquare) << QSize(200, 100) << false << false;
 }
 
 // Corner: the box's top-left pixel. Near the corner: 12 pixels in from the

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-class ExceptionTextTest : public QObject {
+class ExceptionTextTest : public QObject
+{
     Q_OBJECT
 private slots:
     void fullStop_data();
@@ -13,14 +14,21 @@ void ExceptionTextTest::fullStop_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Out of memory" << "Out of memory.";
-    QTest::newRow("digit") << "Error 5" << "Error 5.";
-    QTest::newRow("already a full stop") << "Done." << "Done.";
-    QTest::newRow("exclamation sorts before") << "Stop!" << "Stop!";
-    QTest::newRow("comma sorts before") << "a," << "a,";
-    QTest::newRow("slash sorts after") << "a/" << "a/.";
+    QTest::newRow("letter") << "Out of memory"
+                            << "Out of memory.";
+    QTest::newRow("digit") << "Error 5"
+                           << "Error 5.";
+    QTest::newRow("already a full stop") << "Done."
+                                         << "Done.";
+    QTest::newRow("exclamation sorts before") << "Stop!"
+                                              << "Stop!";
+    QTest::newRow("comma sorts before") << "a,"
+                                        << "a,";
+    QTest::newRow("slash sorts after") << "a/"
+                                       << "a/.";
     QTest::newRow("Chinese") << QStringLiteral("錯誤") << QStringLiteral("錯誤.");
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void ExceptionTextTest::fullStop()

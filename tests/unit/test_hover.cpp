@@ -2,7 +2,8 @@
 #include "board/shape.h"
 #include "board_fixture.h"
 
-namespace {
+namespace
+{
 
 struct EdgeState {
     int left;
@@ -22,7 +23,8 @@ bool operator==(EdgeState a, EdgeState b)
 
 char* toString(const EdgeState& s)
 {
-    return qstrdup(qPrintable(QStringLiteral("left %1, right %2, top %3").arg(s.left).arg(s.right).arg(s.top)));
+    return qstrdup(qPrintable(
+        QStringLiteral("left %1, right %2, top %3").arg(s.left).arg(s.right).arg(s.top)));
 }
 
 constexpr EdgeState AllClosed{2, 2, 2};
@@ -35,7 +37,8 @@ constexpr QPoint OtherBareBoard(600, 150);
 
 // Hover moves go through the board's window, so it is Qt's own routing that
 // decides which handler sees each move.
-class HoverTest : public QObject {
+class HoverTest : public QObject
+{
     Q_OBJECT
 private slots:
     void eachEdgeOpensItsPanel();

@@ -6,13 +6,17 @@
 
 #include <QKeyEvent>
 
-namespace {
+namespace
+{
 
 constexpr int Unchanged = -1;
 constexpr int RingColours = -1;
 constexpr int EachOneFurther = -2;
 
-QString Line(const char* utf8) { return RecordingVoiceClient::TextLine(ToBig5(QString::fromUtf8(utf8))); }
+QString Line(const char* utf8)
+{
+    return RecordingVoiceClient::TextLine(ToBig5(QString::fromUtf8(utf8)));
+}
 
 // Delivers a key press as the platform would: with its native scan code.
 void PressKey(TForm1& board, int key, Qt::KeyboardModifiers modifiers, quint32 scanCode,
@@ -44,7 +48,8 @@ bool ShownArePrefix(const TForm1& board)
 
 } // namespace
 
-class InputKeysTest : public QObject {
+class InputKeysTest : public QObject
+{
     Q_OBJECT
 private slots:
     void keyMap_data();
@@ -92,8 +97,8 @@ void InputKeysTest::keyMap_data()
         int key;
         int index;
     } letters[] = {
-        {"R", Qt::Key_R, 0}, {"O", Qt::Key_O, 1}, {"Y", Qt::Key_Y, 2}, {"G", Qt::Key_G, 3},
-        {"S", Qt::Key_S, 4}, {"B", Qt::Key_B, 5}, {"P", Qt::Key_P, 6}, {"N", Qt::Key_N, 7},
+        {"R", Qt::Key_R, 0}, {"O", Qt::Key_O, 1}, {"Y", Qt::Key_Y, 2},  {"G", Qt::Key_G, 3},
+        {"S", Qt::Key_S, 4}, {"B", Qt::Key_B, 5}, {"P", Qt::Key_P, 6},  {"N", Qt::Key_N, 7},
         {"W", Qt::Key_W, 8}, {"A", Qt::Key_A, 9}, {"K", Qt::Key_K, 10},
     };
     for (const auto& l : letters)

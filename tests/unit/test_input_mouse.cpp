@@ -4,12 +4,22 @@
 #include "board/shape.h"
 #include "board_fixture.h"
 
-namespace {
+namespace
+{
 
-QString Line(const char* utf8) { return RecordingVoiceClient::TextLine(ToBig5(QString::fromUtf8(utf8))); }
-QString Spoken(const Text& text) { return RecordingVoiceClient::TextLine(text); }
+QString Line(const char* utf8)
+{
+    return RecordingVoiceClient::TextLine(ToBig5(QString::fromUtf8(utf8)));
+}
+QString Spoken(const Text& text)
+{
+    return RecordingVoiceClient::TextLine(text);
+}
 
-QPoint Centre(const QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
+QPoint Centre(const QWidget* w)
+{
+    return QPoint(w->width() / 2, w->height() / 2);
+}
 
 int ShownCount(const TForm1& board)
 {
@@ -23,7 +33,8 @@ int ShownCount(const TForm1& board)
 
 // Mouse input goes through the board's window, so Qt's own hit-testing,
 // grabbing and double-click detection decide who gets each event.
-class InputMouseTest : public QObject {
+class InputMouseTest : public QObject
+{
     Q_OBJECT
 private slots:
     void numberPanelClickShowsThatMany_data();
@@ -63,9 +74,11 @@ void InputMouseTest::numberPanelClickShowsThatMany()
     QTest::mouseMove(f.window(), QPoint(1, 300));
     QCOMPARE(f.board->NPanel->width(), 100);
     f.voice.clear();
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(f.board->NumberPanels[index], QPoint(40, 20)));
+    QTest::mouseClick(f.window(), Qt::LeftButton, {},
+                      f.at(f.board->NumberPanels[index], QPoint(40, 20)));
     QCOMPARE(ShownCount(*f.board), index + 1);
-    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Spoken(TForm1::NumberText(index + 1))}));
+    QCOMPARE(f.voice.calls(),
+             (QStringList{QStringLiteral("stop"), Spoken(TForm1::NumberText(index + 1))}));
     QCOMPARE(f.board->NPanel->width(), 100); // a click is no reason to close
 }
 
@@ -74,7 +87,8 @@ void InputMouseTest::doubleClickOnNumberPanelCountsOnce()
     RecordedBoard f;
     QTest::mouseMove(f.window(), QPoint(1, 300));
     f.voice.clear();
-    QTest::mouseDClick(f.window(), Qt::LeftButton, {}, f.at(f.board->NumberPanels[4], QPoint(40, 20)));
+    QTest::mouseDClick(f.window(), Qt::LeftButton, {},
+                       f.at(f.board->NumberPanels[4], QPoint(40, 20)));
     QCOMPARE(ShownCount(*f.board), 5);
     QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Line("5")}));
 }
@@ -96,12 +110,16 @@ void InputMouseTest::pressAndReleaseOnDifferentPanelsIsNoClick()
     RecordedBoard f;
     QTest::mouseMove(f.window(), QPoint(1, 300));
     f.voice.clear();
-    QTest::mousePress(f.window(), Qt::LeftButton, {}, f.at(f.board->NumberPanels[2], QPoint(40, 20)));
-    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, f.at(f.board->NumberPanels[6], QPoint(40, 20)));
+    QTest::mousePress(f.window(), Qt::LeftButton, {},
+                      f.at(f.board->NumberPanels[2], QPoint(40, 20)));
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {},
+                        f.at(f.board->NumberPanels[6], QPoint(40, 20)));
     QCOMPARE(f.voice.calls(), QStringList());
     // Other buttons do not click panels.
-    QTest::mouseClick(f.window(), Qt::RightButton, {}, f.at(f.board->NumberPanels[2], QPoint(40, 20)));
-    QTest::mouseClick(f.window(), Qt::MiddleButton, {}, f.at(f.board->NumberPanels[2], QPoint(40, 20)));
+    QTest::mouseClick(f.window(), Qt::RightButton, {},
+                      f.at(f.board->NumberPanels[2], QPoint(40, 20)));
+    QTest::mouseClick(f.window(), Qt::MiddleButton, {},
+                      f.at(f.board->NumberPanels[2], QPoint(40, 20)));
     QCOMPARE(f.voice.calls(), QStringList());
     QCOMPARE(ShownCount(*f.board), 10);
 }
@@ -121,7 +139,8 @@ void InputMouseTest::swatchClickPaintsItsColour()
     QTest::mouseMove(f.window(), QPoint(f.board->width() - 1, 300));
     QCOMPARE(f.board->CPanel->width(), 100);
     f.voice.clear();
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(f.board->ColorPanels[index], QPoint(50, 10)));
+    QTest::mouseClick(f.window(), Qt::LeftButton, {},
+                      f.at(f.board->ColorPanels[index], QPoint(50, 10)));
     QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Spoken(ColorNames[index])}));
     for (Shape* shape : f.board->Shapes) {
         QCOMPARE(shape->brushColor(), Colors[index]);
@@ -135,10 +154,14 @@ void InputMouseTest::sampleShapesReactToAnyButtonRelease_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("spoken");
-    QTest::newRow("square, left") << "ShapeSquare" << int(Qt::LeftButton) << int(TShapeType::stSquare) << Line("正方形");
-    QTest::newRow("square, right") << "ShapeSquare" << int(Qt::RightButton) << int(TShapeType::stSquare) << Line("正方形");
-    QTest::newRow("rounded, middle") << "ShapeRoundSquare" << int(Qt::MiddleButton) << int(TShapeType::stRoundSquare) << Line("圓角方形");
-    QTest::newRow("circle, left") << "ShapeCircle" << int(Qt::LeftButton) << int(TShapeType::stCircle) << Line("圓形");
+    QTest::newRow("square, left") << "ShapeSquare" << int(Qt::LeftButton)
+                                  << int(TShapeType::stSquare) << Line("正方形");
+    QTest::newRow("square, right")
+        << "ShapeSquare" << int(Qt::RightButton) << int(TShapeType::stSquare) << Line("正方形");
+    QTest::newRow("rounded, middle") << "ShapeRoundSquare" << int(Qt::MiddleButton)
+                                     << int(TShapeType::stRoundSquare) << Line("圓角方形");
+    QTest::newRow("circle, left") << "ShapeCircle" << int(Qt::LeftButton)
+                                  << int(TShapeType::stCircle) << Line("圓形");
 }
 
 void InputMouseTest::sampleShapesReactToAnyButtonRelease()
@@ -179,8 +202,8 @@ void InputMouseTest::bigButtons()
     board.Shapes[1]->move(0, 0);
     f.voice.clear();
     QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(board.BtnInitialize, QPoint(100, 30)));
-    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Line("十"), QStringLiteral("stop"),
-                                           Line("回到原來的樣子")}));
+    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Line("十"),
+                                           QStringLiteral("stop"), Line("回到原來的樣子")}));
     QCOMPARE(ShownCount(board), 10);
     QCOMPARE(board.Shapes[1]->pos(), QPoint(328, 158));
     QCOMPARE(board.Shapes[1]->brushColor(), board.ShapeColors[1]);
@@ -220,7 +243,7 @@ void InputMouseTest::dragGoesOnAheadOfTheShapeAndOverAPanel()
     QCOMPARE(shape->pos(), QPoint(528, 308));
     QTest::mouseMove(f.window(), QPoint(1, grab.y()));
     QCOMPARE(shape->pos(), QPoint(1 - 84, 308));
-    QCOMPARE(board.NPanel->width(), 2); // the shape holds the pointer, not the strip
+    QCOMPARE(board.NPanel->width(), 2);              // the shape holds the pointer, not the strip
     QTest::mouseMove(f.window(), QPoint(-200, -50)); // off the window altogether
     QCOMPARE(shape->pos(), QPoint(-284, 308 - 50 - grab.y()));
     QTest::mouseRelease(f.window(), Qt::LeftButton, {}, QPoint(-200, -50));

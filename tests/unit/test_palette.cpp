@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-class PaletteTest : public QObject {
+class PaletteTest : public QObject
+{
     Q_OBJECT
 private slots:
     void big5Bytes_data();
@@ -31,9 +32,11 @@ void PaletteTest::big5Bytes_data()
     QTest::newRow("product") << QStringLiteral("自然輸入法")
                              << QByteArray::fromHex("a6dbb54dbfe9a44aaa6b");
     QTest::newRow("corner brackets")
-        << QStringLiteral("『Pindoro』") << QByteArray::fromHex("a179") + "Pindoro" +
-                                                  QByteArray::fromHex("a17a");
-    QTest::newRow("digits stay ascii") << QStringLiteral("2十1") << QByteArray("2\xa4\x51" "1");
+        << QStringLiteral("『Pindoro』")
+        << QByteArray::fromHex("a179") + "Pindoro" + QByteArray::fromHex("a17a");
+    QTest::newRow("digits stay ascii") << QStringLiteral("2十1")
+                                       << QByteArray("2\xa4\x51"
+                                                     "1");
     QTest::newRow("empty") << QString() << QByteArray();
 }
 
@@ -62,8 +65,8 @@ void PaletteTest::colorNames_data()
         uint rgb;
         const char* name;
     } table[] = {
-        {0xFF0000, "紅色"}, {0xFFC000, "橙色"}, {0xFFFF00, "黃色"},   {0x00FF00, "綠色"},
-        {0x00FFFF, "青色"}, {0x0000FF, "藍色"}, {0xC000FF, "紫色"},   {0xFF00FF, "粉紅色"},
+        {0xFF0000, "紅色"}, {0xFFC000, "橙色"}, {0xFFFF00, "黃色"}, {0x00FF00, "綠色"},
+        {0x00FFFF, "青色"}, {0x0000FF, "藍色"}, {0xC000FF, "紫色"}, {0xFF00FF, "粉紅色"},
         {0xFFFFFF, "白色"}, {0xC0C0C0, "灰色"}, {0x000000, "黑色"},
     };
     for (int i = 0; i < PaletteSize; ++i)

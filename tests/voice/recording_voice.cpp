@@ -15,7 +15,8 @@
 #define RECORDER_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
-namespace {
+namespace
+{
 
 std::string& Calls()
 {
@@ -50,7 +51,10 @@ void Record(const std::string& line)
 } // namespace
 
 #ifndef RECORDER_WITHOUT_STOP
-RECORDER_EXPORT void GOIME_stopSpeech() { Record("stop"); }
+RECORDER_EXPORT void GOIME_stopSpeech()
+{
+    Record("stop");
+}
 #endif
 
 #ifndef RECORDER_WITHOUT_TEXT
@@ -60,6 +64,12 @@ RECORDER_EXPORT void GOIME_speechText(const char* text)
 }
 #endif
 
-RECORDER_EXPORT const char* RecordedCalls() { return Calls().c_str(); }
+RECORDER_EXPORT const char* RecordedCalls()
+{
+    return Calls().c_str();
+}
 
-RECORDER_EXPORT void ClearRecordedCalls() { Calls().clear(); }
+RECORDER_EXPORT void ClearRecordedCalls()
+{
+    Calls().clear();
+}

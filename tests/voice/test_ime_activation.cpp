@@ -2,10 +2,12 @@
 #include "board_fixture.h"
 #include "voice/ime_activation.h"
 
-namespace {
+namespace
+{
 
 // A platform list of input methods whose answers the test controls.
-class FakeInputMethods final : public InputMethods {
+class FakeInputMethods final : public InputMethods
+{
 public:
     explicit FakeInputMethods(QList<QByteArray> names) : names_(std::move(names)) {}
     int Count() const override
@@ -30,11 +32,15 @@ private:
     QList<QByteArray> names_;
 };
 
-QByteArray Big5(const char* utf8) { return ToBig5(QString::fromUtf8(utf8)); }
+QByteArray Big5(const char* utf8)
+{
+    return ToBig5(QString::fromUtf8(utf8));
+}
 
 } // namespace
 
-class ImeActivationTest : public QObject {
+class ImeActivationTest : public QObject
+{
     Q_OBJECT
 private slots:
     void scan_data();
@@ -105,9 +111,9 @@ void ImeActivationTest::showActivatesThenWelcomes()
     QCOMPARE(seen->applied[0].window, &board);
     QCOMPARE(board.ImeName, Big5("自然輸入法 8"));
     QVERIFY(board.ImeMode == TImeMode::imOpen);
-    QCOMPARE(voice.calls(),
-             (QStringList{QStringLiteral("stop"),
-                          RecordingVoiceClient::TextLine(Big5("歡迎使用『Tessivar』提供的『Pindoro』教學"))}));
+    QCOMPARE(voice.calls(), (QStringList{QStringLiteral("stop"),
+                                         RecordingVoiceClient::TextLine(
+                                             Big5("歡迎使用『Tessivar』提供的『Pindoro』教學"))}));
 }
 
 void ImeActivationTest::withNoMatchTheWelcomeIsStillSpoken()

@@ -8,9 +8,13 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-QString Voice(const char* variant) { return TestVoicePath(QString::fromLatin1(variant)); }
+QString Voice(const char* variant)
+{
+    return TestVoicePath(QString::fromLatin1(variant));
+}
 
 bool IsLoaded(const QString& path)
 {
@@ -20,18 +24,24 @@ bool IsLoaded(const QString& path)
     return handle != nullptr;
 }
 
-QString Line(const QString& text) { return RecordingVoiceClient::TextLine(ToBig5(text)); }
+QString Line(const QString& text)
+{
+    return RecordingVoiceClient::TextLine(ToBig5(text));
+}
 
 // The calls the board makes while it builds its starting look, then shows.
 const QStringList StartUpCalls = {
-    QStringLiteral("stop"), Line(QStringLiteral("圓形")),          QStringLiteral("stop"),
-    QStringLiteral("stop"), Line(QStringLiteral("十")),            QStringLiteral("stop"),
-    QStringLiteral("stop"), Line(QStringLiteral("回到原來的樣子")), QStringLiteral("stop"),
+    QStringLiteral("stop"),     Line(QStringLiteral("圓形")),
+    QStringLiteral("stop"),     QStringLiteral("stop"),
+    Line(QStringLiteral("十")), QStringLiteral("stop"),
+    QStringLiteral("stop"),     Line(QStringLiteral("回到原來的樣子")),
+    QStringLiteral("stop"),
 };
 
 } // namespace
 
-class SpeechBindingTest : public QObject {
+class SpeechBindingTest : public QObject
+{
     Q_OBJECT
 private slots:
     void firstPlaceThatLoadsWins_data();
@@ -54,7 +64,8 @@ void SpeechBindingTest::firstPlaceThatLoadsWins_data()
     const QString good = Voice("recording_voice");
     const QString notALibrary = QStringLiteral(PINDORO_TEST_VOICES "/not_a_library/govcapi.so");
     const QString folder = QStringLiteral(PINDORO_TEST_VOICES);
-    QTest::newRow("first wins over second") << QStringList{good, Voice("recording_voice_without_stop")} << 0;
+    QTest::newRow("first wins over second")
+        << QStringList{good, Voice("recording_voice_without_stop")} << 0;
     QTest::newRow("second when first is missing") << QStringList{missing, good} << 1;
     QTest::newRow("second when first is not a library") << QStringList{notALibrary, good} << 1;
     QTest::newRow("second when first is a folder") << QStringList{folder, good} << 1;
@@ -127,8 +138,9 @@ void SpeechBindingTest::startUpStopsEachStepThenWelcomes()
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
     const QStringList welcomed =
-        StartUpCalls + QStringList{QStringLiteral("stop"),
-                                   Line(QStringLiteral("歡迎使用『Tessivar』提供的『Pindoro』教學"))};
+        StartUpCalls +
+        QStringList{QStringLiteral("stop"),
+                    Line(QStringLiteral("歡迎使用『Tessivar』提供的『Pindoro』教學"))};
     QCOMPARE(voice.calls(), welcomed);
     board.hide();
     board.show(); // shown once more: welcomed once more
