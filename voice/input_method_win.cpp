@@ -4,9 +4,10 @@
 #include <QObject>
 #include <QWidget>
 #include <algorithm>
-#include <imm.h>
 #include <vector>
 #include <windows.h>
+// imm.h needs the types windows.h declares.
+#include <imm.h>
 
 namespace
 {
