@@ -258,7 +258,12 @@ class Scene:
             points = [("centre", left + 84, top + 84)]
             points += [("inner", left + 84 + dx, top + 84 + dy)
                        for dx in (-inner, inner) for dy in (-inner, inner)]
-            points += [("corner", left + dx, top + dy) for dx in (1, 166) for dy in (1, 166)]
+            # Near each corner: the corner pixel itself, one that only a square
+            # covers, and one that a rounded square covers and a circle does not.
+            for a, b, what in [(1, 1, "corner"), (4, 4, "near corner"), (10, 30, "corner side"),
+                               (30, 10, "corner side")]:
+                points += [(what, left + x, top + y) for x in (a, SHAPE_SIZE - 1 - a)
+                           for y in (b, SHAPE_SIZE - 1 - b)]
             for what, x, y in points:
                 probes.append(("shape %d %s" % (i, what), x, y))
         # And a coarse net over the whole board.
@@ -791,10 +796,8 @@ def scenario_panels(s):
     s.step("click 回到原來的樣子", lambda: s.click(left + 120, top + 32),
            say(number_word(10)) + say(RESET_WORD))
     left, top = BUTTONS["change"]
-    for turn in range(2):
-        sc.advance()
-        s.step("click 全部變一個顏色 (%d)" % (turn + 1), lambda: s.click(left + 120, top + 32),
-               say(CHANGE_WORD))
+    sc.advance()
+    s.step("click 全部變一個顏色", lambda: s.click(left + 120, top + 32), say(CHANGE_WORD))
     sc.open = set()
     s.step("onto the bare board", lambda: s.move(*sc.bare_point()))
 
@@ -811,8 +814,10 @@ def edge_checks_of(s, img, i):
         points = list(points)
         if not all(img.inside(x, y) and not sc.in_panel(x, y) for x, y in points):
             return None
+        # The first pixel all but covered by the shape: a fringe pixel's blend
+        # would depend on what lies beneath.
         for n, (x, y) in enumerate(points):
-            if img.px(x, y) == colour:
+            if max(abs(a - b) for a, b in zip(img.px(x, y), colour)) <= 24:
                 return n
         return -1
 
@@ -826,9 +831,11 @@ def scenario_shapes(s):
     """Dragging moves a shape by exactly the pointer's way; a right click
     gives one shape its next colour and says so."""
     sc = s.scene
-    calibration = edge_checks_of(s, s.grab(), 0)
-    if -1 in calibration or None in calibration:
-        raise Failure("start-up: could not find shape 0's outline, seen %s" % (calibration,))
+    img = s.grab()
+    calibration = [edge_checks_of(s, img, i) for i in range(10)]
+    if any(-1 in c or None in c for c in calibration):
+        raise Failure("start-up: could not find every shape's outline, seen %s\nscreenshot kept: %s"
+                      % (calibration, s.keep(img, "outlines")))
 
     # shape, button, pointer's way, steps: small steps, one jump that leaves the
     # shape behind, the middle button, onto a shape shown later, over the left panel.
@@ -853,7 +860,7 @@ def scenario_shapes(s):
         bare = sc.bare_point()
         img = s.step(name, drag)
         seen = edge_checks_of(s, img, i)
-        want = tuple(None if v is None else c for v, c in zip(seen, calibration))
+        want = tuple(None if v is None else c for v, c in zip(seen, calibration[i]))
         if seen != want:
             raise Failure("%s: outline offsets (left, right, top, bottom) expected %s, seen %s\n"
                           "screenshot kept: %s" % (name, want, seen, s.keep(img, name)))
