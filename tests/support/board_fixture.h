@@ -1,6 +1,8 @@
 #pragma once
 
+#include "board/big5.h"
 #include "board/board_form.h"
+#include "board/shape.h"
 #include "recording_voice_client.h"
 
 #include <QTest>
@@ -19,6 +21,20 @@ inline BoardOutside OutsideWithVoiceAt(const QStringList& places)
     for (const QString& place : places)
         outside.voicePlaces.push_back(place.toStdString());
     return outside;
+}
+
+// The recorder's line for speaking `utf8` as the board does, in Big5.
+inline QString SpokenLine(const QString& utf8)
+{
+    return RecordingVoiceClient::TextLine(ToBig5(utf8));
+}
+
+inline int ShownCount(const TForm1& board)
+{
+    int shown = 0;
+    for (Shape* shape : board.Shapes)
+        shown += shape->isVisibleTo(&board);
+    return shown;
 }
 
 // A shown board speaking into the recording voice, with the calls of its

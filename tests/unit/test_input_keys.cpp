@@ -15,7 +15,7 @@ constexpr int EachOneFurther = -2;
 
 QString Line(const char* utf8)
 {
-    return RecordingVoiceClient::TextLine(ToBig5(QString::fromUtf8(utf8)));
+    return SpokenLine(QString::fromUtf8(utf8));
 }
 
 // Delivers a key press as the platform would: with its native scan code.
@@ -26,14 +26,6 @@ void PressKey(TForm1& board, int key, Qt::KeyboardModifiers modifiers, quint32 s
     QApplication::sendEvent(&board, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, text, autoRepeat);
     QApplication::sendEvent(&board, &release);
-}
-
-int ShownCount(const TForm1& board)
-{
-    int shown = 0;
-    for (Shape* shape : board.Shapes)
-        shown += shape->isVisibleTo(&board);
-    return shown;
 }
 
 // The shown shapes are always the first ones.

@@ -9,7 +9,7 @@ namespace
 
 QString Line(const char* utf8)
 {
-    return RecordingVoiceClient::TextLine(ToBig5(QString::fromUtf8(utf8)));
+    return SpokenLine(QString::fromUtf8(utf8));
 }
 QString Spoken(const Text& text)
 {
@@ -19,14 +19,6 @@ QString Spoken(const Text& text)
 QPoint Centre(const QWidget* w)
 {
     return QPoint(w->width() / 2, w->height() / 2);
-}
-
-int ShownCount(const TForm1& board)
-{
-    int shown = 0;
-    for (Shape* shape : board.Shapes)
-        shown += shape->isVisibleTo(&board);
-    return shown;
 }
 
 } // namespace

@@ -24,17 +24,12 @@ bool IsLoaded(const QString& path)
     return handle != nullptr;
 }
 
-QString Line(const QString& text)
-{
-    return RecordingVoiceClient::TextLine(ToBig5(text));
-}
-
 // The calls the board makes while it builds its starting look, then shows.
 const QStringList StartUpCalls = {
-    QStringLiteral("stop"),     Line(QStringLiteral("圓形")),
-    QStringLiteral("stop"),     QStringLiteral("stop"),
-    Line(QStringLiteral("十")), QStringLiteral("stop"),
-    QStringLiteral("stop"),     Line(QStringLiteral("回到原來的樣子")),
+    QStringLiteral("stop"),           SpokenLine(QStringLiteral("圓形")),
+    QStringLiteral("stop"),           QStringLiteral("stop"),
+    SpokenLine(QStringLiteral("十")), QStringLiteral("stop"),
+    QStringLiteral("stop"),           SpokenLine(QStringLiteral("回到原來的樣子")),
     QStringLiteral("stop"),
 };
 
@@ -140,7 +135,7 @@ void SpeechBindingTest::startUpStopsEachStepThenWelcomes()
     const QStringList welcomed =
         StartUpCalls +
         QStringList{QStringLiteral("stop"),
-                    Line(QStringLiteral("歡迎使用『Tessivar』提供的『Pindoro』教學"))};
+                    SpokenLine(QStringLiteral("歡迎使用『Tessivar』提供的『Pindoro』教學"))};
     QCOMPARE(voice.calls(), welcomed);
     board.hide();
     board.show(); // shown once more: welcomed once more
