@@ -838,12 +838,17 @@ def scenario_shapes(s):
                       % (calibration, s.keep(img, "outlines")))
 
     # shape, button, pointer's way, steps: small steps, one jump that leaves the
-    # shape behind, the middle button, onto a shape shown later, over the left panel.
+    # shape behind, the middle button, onto a shape shown later, over the left
+    # panel, under the top strip's samples, under the right panel.
     drags = [(5, 1, (300, 40), 12), (2, 1, (700, 420), 1), (7, 2, (-150, 250), 6),
-             (3, 1, (-100, 100), 4), (0, 1, (-211, 108), 5), (9, 1, (1500, -500), 3)]
+             (3, 1, (-100, 100), 4), (0, 1, (-211, 108), 5), (1, 1, (-150, -140), 2),
+             (9, 1, (1500, -500), 3)]
     for i, button, (dx, dy), steps in drags:
         left, top = sc.places[i]
         x0, y0 = left + 84, top + 84
+        # The pointer stops at the screen's edges, and so does its way.
+        dx = min(max(x0 + dx, 0), sc.width - 1) - x0
+        dy = min(max(y0 + dy, 0), sc.height - 1) - y0
         sc.raise_shape(i)
         sc.places[i] = (left + dx, top + dy)
         name = "drag shape %d by (%d, %d) with button %d in %d moves" % (i, dx, dy, button, steps)
@@ -864,6 +869,12 @@ def scenario_shapes(s):
         if seen != want:
             raise Failure("%s: outline offsets (left, right, top, bottom) expected %s, seen %s\n"
                           "screenshot kept: %s" % (name, want, seen, s.keep(img, name)))
+
+    # The edge panels open above the shapes that now lie under them.
+    for side in ["left", "top", "right"]:
+        touch_edge(s, side)
+    sc.open = set()
+    s.step("onto the bare board", lambda: s.move(*sc.bare_point()))
 
     # Nothing was said while dragging: the next words are those of I.
     sc.arrange(1)
