@@ -479,7 +479,13 @@ class Session:
             raise
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, kind, error, trace):
+        # Every failure keeps the screen as it was, unless it kept one already.
+        if isinstance(error, Failure) and "screenshot kept" not in str(error):
+            try:
+                error.screen = self.keep(self.grab(), "at-failure")
+            except Exception:  # the X server itself may be what failed
+                pass
         self.close()
         return False
 
@@ -530,7 +536,9 @@ class Session:
                                                  check=False))
 
     def start_board(self):
-        self.folder = tempfile.mkdtemp(prefix="pindoro-e2e-")
+        # A fresh folder of its own, inside the work folder so that even a
+        # killed run leaves nothing behind elsewhere.
+        self.folder = tempfile.mkdtemp(prefix="program-", dir=self.work)
         program = os.path.join(self.folder, "pindoro")
         shutil.copy2(self.args.program, program)
         if self.args.voice:
@@ -950,6 +958,8 @@ def main():
             s.quit()
     except Failure as failure:
         print("FAIL: %s" % failure)
+        if getattr(failure, "screen", None):
+            print("screenshot at the failure: %s" % failure.screen)
         print("logs and screenshots: %s" % os.path.abspath(args.work))
         return 1
     print("PASS: %s in %.1f s" % (args.scenario, time.monotonic() - started))
