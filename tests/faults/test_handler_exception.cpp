@@ -1,0 +1,121 @@
+#include "app/application_title.h"
+#include "app/exception_display.h"
+#include "app/pindoro_application.h"
+
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+namespace
+{
+
+// A widget whose press handler throws what the test row asks for; a
+// press with the right button is handled normally and counted.
+class Thrower : public QWidget
+{
+public:
+    enum class Throw { Runtime, Integer };
+    Throw what = Throw::Runtime;
+    QString message;
+    int handled = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::RightButton) {
+            ++handled;
+            return;
+        }
+        if (what == Throw::Integer)
+            throw 7;
+        throw std::runtime_error(message.toStdString());
+    }
+};
+
+// What the modal box showed, read and accepted from a timer while it runs.
+struct SeenBox {
+    bool seen = false;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+} // namespace
+
+class HandlerExceptionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void exceptionIsShownAndTheLoopGoesOn_data();
+    void exceptionIsShownAndTheLoopGoesOn();
+};
+
+void HandlerExceptionTest::exceptionIsShownAndTheLoopGoesOn_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    const int runtime = int(Thrower::Throw::Runtime);
+    QTest::newRow("message") << runtime << "The shape was lost"
+                             << "The shape was lost.";
+    QTest::newRow("ends in a full stop") << runtime << "Done."
+                                         << "Done.";
+    QTest::newRow("ends before the full stop") << runtime << "Oops!"
+                                               << "Oops!";
+    QTest::newRow("empty") << runtime << ""
+                           << "";
+    QTest::newRow("not a std::exception") << int(Thrower::Throw::Integer) << ""
+                                          << "";
+}
+
+void HandlerExceptionTest::exceptionIsShownAndTheLoopGoesOn()
+{
+    QFETCH(int, what);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+
+    Thrower widget;
+    widget.what = Thrower::Throw(what);
+    widget.message = message;
+    widget.resize(200, 200);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+
+    SeenBox box;
+    QTimer watcher;
+    watcher.setInterval(10);
+    connect(&watcher, &QTimer::timeout, [&box] {
+        auto* modal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!modal || box.seen)
+            return;
+        box = {true, modal->text(), modal->windowTitle(), modal->icon()};
+        modal->accept();
+    });
+    watcher.start();
+
+    QTest::mouseClick(widget.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, shown);
+    QCOMPARE(box.title, ApplicationTitle);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // The loop goes on: input is handled and timers fire.
+    QTest::mouseClick(widget.windowHandle(), Qt::RightButton, {}, QPoint(60, 60));
+    QCOMPARE(widget.handled, 1);
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+}
+
+int main(int argc, char** argv)
+{
+    PindoroApplication app(argc, argv);
+    HandlerExceptionTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_handler_exception.moc"

@@ -1,0 +1,16 @@
+// The dependency of dependent_voice: counts what the voice was asked to say.
+
+namespace
+{
+int spoken = 0;
+}
+
+extern "C" __attribute__((visibility("default"))) void FaultDependencySpeak()
+{
+    ++spoken;
+}
+
+extern "C" __attribute__((visibility("default"))) int FaultDependencySpoken()
+{
+    return spoken;
+}
