@@ -1,0 +1,114 @@
+#include "floor_window.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace
+{
+
+// The board's background and its colour ring, red first.
+const QColor Background(0xDA, 0xDA, 0xFF);
+const std::array<QColor, 11> Ring = {
+    QColor(0xFF, 0, 0),       QColor(0xFF, 0xC0, 0), QColor(0xFF, 0xFF, 0),
+    QColor(0, 0xFF, 0),       QColor(0, 0xFF, 0xFF), QColor(0, 0, 0xFF),
+    QColor(0xC0, 0, 0xFF),    QColor(0xFF, 0, 0xFF), QColor(0xFF, 0xFF, 0xFF),
+    QColor(0xC0, 0xC0, 0xC0), QColor(0, 0, 0),
+};
+
+} // namespace
+
+FloorWindow::FloorWindow()
+{
+    setWindowFlag(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    for (int i = 0; i < CircleCount; ++i) {
+        circles_[i] = QRect((i % 4) * 200 + 128, i * 50 + 108, CircleSize, CircleSize);
+        colors_[i] = Ring[i % Ring.size()];
+    }
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    setWindowState(Qt::WindowFullScreen);
+    // Kept loaded for the life of the program, as the board keeps its voice.
+    if (const char* voice = std::getenv("PINDORO_BENCH_FLOOR_VOICE")) {
+        if (void* handle = dlopen(voice, RTLD_NOW | RTLD_LOCAL))
+            speechText_ = reinterpret_cast<SpeechText>(dlsym(handle, "GOIME_speechText"));
+    }
+}
+
+void FloorWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Background);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < CircleCount; ++i) {
+        if (!event->region().intersects(circles_[i]))
+            continue;
+        painter.setPen(colors_[i]);
+        painter.setBrush(colors_[i]);
+        painter.drawEllipse(QRectF(circles_[i]).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
+void FloorWindow::paintAll(QColor color)
+{
+    colors_.fill(color);
+    for (const QRect& r : circles_)
+        update(r);
+}
+
+void FloorWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (speechText_)
+        speechText_("");
+    switch (event->key()) {
+    case Qt::Key_B:
+        paintAll(Ring[5]);
+        break;
+    case Qt::Key_R:
+        paintAll(Ring[0]);
+        break;
+    case Qt::Key_Space:
+        paintAll(Ring[ringTurn_++ % Ring.size()]);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void FloorWindow::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    // The topmost circle under the pointer is the last one painted.
+    for (int i = CircleCount - 1; i >= 0; --i) {
+        if (circles_[i].contains(at)) {
+            dragged_ = i;
+            dragFrom_ = at;
+            return;
+        }
+    }
+}
+
+void FloorWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragged_ < 0)
+        return;
+    const QPoint at = event->position().toPoint();
+    QRect& circle = circles_[dragged_];
+    update(circle);
+    circle.translate(at - dragFrom_);
+    dragFrom_ = at;
+    update(circle);
+}
+
+void FloorWindow::mouseReleaseEvent(QMouseEvent*)
+{
+    dragged_ = -1;
+}
