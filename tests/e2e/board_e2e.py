@@ -897,6 +897,28 @@ def scenario_shapes(s):
                say("變" + COLOUR_NAME[nxt]))
 
 
+def scenario_drag_through_hiding(s):
+    """A drag goes on while its shape is hidden by a number key, and after
+    another number key shows it again, for as long as the button is held."""
+    sc = s.scene
+    left, top = sc.places[9]
+    s.step("press on shape 9", lambda: (s.move(left + 84, top + 84), s.xdotool("mousedown", 1)))
+    way = [(100, 60), (200, 110), (300, 160)]
+    sc.raise_shape(9)
+    sc.places[9] = (left + way[0][0], top + way[0][1])
+    s.step("drag shape 9 by %s" % (way[0],), lambda: s.move(left + 84 + way[0][0], top + 84 + way[0][1]))
+    sc.show(5)
+    s.step("key 5 hides it", lambda: s.key("5"), say("5"))
+    sc.places[9] = (left + way[1][0], top + way[1][1])
+    sc.show(10)
+    s.step("drag on while hidden, key 0 shows it",
+           lambda: (s.move(left + 84 + way[1][0], top + 84 + way[1][1]), s.key("0")),
+           say(number_word(10)))
+    sc.places[9] = (left + way[2][0], top + way[2][1])
+    s.step("drag on with the button still held, release",
+           lambda: (s.move(left + 84 + way[2][0], top + 84 + way[2][1]), s.xdotool("mouseup", 1)))
+
+
 def scenario_espeak(s):
     """With the real speech library and no sound device the board still runs."""
     sc = s.scene
@@ -929,6 +951,7 @@ def scenario_readme_shot(s):
 
 
 SCENARIOS = {"keys": scenario_keys, "panels": scenario_panels, "shapes": scenario_shapes,
+             "drag-through-hiding": scenario_drag_through_hiding,
              "espeak": scenario_espeak, "readme-shot": scenario_readme_shot, "start-up": None}
 
 
