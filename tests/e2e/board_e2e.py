@@ -941,11 +941,12 @@ def scenario_espeak(s):
 def scenario_readme_shot(s):
     """The board with all three panels open, for the README."""
     sc = s.scene
-    sc.open = {"left", "top", "right"}
-    s.move(0, sc.height // 2)
-    s.move(sc.width // 2, 0)
-    s.move(sc.width - 1, sc.height // 2)
-    img = s.wait_screen("all panels open", sc.checks(contents=True), sc.caption_problems)
+    # One edge after the other, each waited for: the board sees only the last
+    # of several quick moves. No move crosses the bare board in between.
+    for side, point in [("left", (0, sc.height // 2)), ("top", (sc.width // 2, 0)),
+                        ("right", (sc.width - 1, sc.height // 2))]:
+        sc.open.add(side)
+        img = s.step("touch the %s edge" % side, lambda: s.move(*point), contents=True)
     img.save_png(s.args.out)
     print("written:", s.args.out)
 
