@@ -167,6 +167,7 @@ void TForm1::BuildRunTimeControls()
         NumberPanels[i] = number;
 
         auto* shape = new Shape(this);
+        shape->installEventFilter(this); // to see it hidden mid-drag
         shape->setPenWidth(0);
         shape->resize(PlayShapeSize, PlayShapeSize);
         connect(shape, &Shape::mousePressed, this,

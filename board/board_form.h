@@ -56,6 +56,9 @@ public:
     // The mouse button that started the current drag.
     Qt::MouseButton DragButton = Qt::NoButton;
     QPointer<Shape> DragShape;
+    // Qt never gives the pointer back to a shape hidden mid-drag, even once
+    // it is shown again: from then on the drag follows the window's events.
+    bool DragFollowsWindow = false;
 
     SpeechBinding Voice;
 
@@ -117,7 +120,7 @@ private:
     void SetEdgeWidth(Panel* panel, int width);
     void SetEdgeHeight(Panel* panel, int height);
     void EndDrag();
-    void FollowHiddenDrag(const QMouseEvent& event);
+    void FollowDragFromWindow(const QMouseEvent& event);
 
     std::unique_ptr<InputMethods> inputMethods_;
     std::vector<std::string> voicePlaces_;

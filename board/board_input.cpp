@@ -181,20 +181,23 @@ void TForm1::EndDrag()
     Dragging = false;
     DragButton = Qt::NoButton;
     DragShape = nullptr;
+    DragFollowsWindow = false;
 }
 
 // Qt stops delivering the mouse to a widget once it is hidden, so a dragged
 // shape hidden by a digit key is followed here, from the window's own events.
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && Dragging && DragShape && !DragShape->isVisible()) {
+    if (Dragging && watched == DragShape && event->type() == QEvent::Hide)
+        DragFollowsWindow = true;
+    if (Dragging && DragFollowsWindow && DragShape && watched == windowHandle()) {
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)
-            FollowHiddenDrag(*static_cast<QMouseEvent*>(event));
+            FollowDragFromWindow(*static_cast<QMouseEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::FollowHiddenDrag(const QMouseEvent& event)
+void TForm1::FollowDragFromWindow(const QMouseEvent& event)
 {
     if (event.type() == QEvent::MouseButtonRelease) {
         EndDrag();
@@ -214,7 +217,7 @@ void TForm1::mouseMoveEvent(QMouseEvent* event)
     event->accept();
     // The board sees moves only when no shape holds the pointer: a drag still
     // set now has lost its shape's hold.
-    if (Dragging && !(DragShape && !DragShape->isVisible()))
+    if (Dragging && !DragFollowsWindow)
         EndDrag();
     FormMouseMove();
 }

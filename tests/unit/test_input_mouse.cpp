@@ -254,10 +254,15 @@ void InputMouseTest::dragGoesOnWhileTheShapeIsHidden()
     QVERIFY(!shape->isVisibleTo(&board));
     QTest::mouseMove(f.window(), grab + QPoint(50, 20));
     QCOMPARE(shape->pos(), start + QPoint(50, 20));
-    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, grab + QPoint(50, 20));
-    QVERIFY(!board.Dragging);
+    // Shown again with the button still held, it still follows.
     QTest::keyClick(f.window(), Qt::Key_0);
-    QCOMPARE(shape->pos(), start + QPoint(50, 20));
+    QVERIFY(shape->isVisibleTo(&board));
+    QTest::mouseMove(f.window(), grab + QPoint(80, 60));
+    QCOMPARE(shape->pos(), start + QPoint(80, 60));
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, grab + QPoint(80, 60));
+    QVERIFY(!board.Dragging);
+    QTest::mouseMove(f.window(), grab + QPoint(90, 70));
+    QCOMPARE(shape->pos(), start + QPoint(80, 60));
 }
 
 void InputMouseTest::middleDragEndsOnItsRelease()
