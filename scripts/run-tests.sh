@@ -8,3 +8,8 @@ jobs=$(nproc)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build build-test --parallel "$jobs"
 ctest --test-dir build-test --output-on-failure --parallel "$jobs"
+
+# Reliability: the sanitizer build and valgrind (over the plain build above),
+# then a bounded fuzz run of the speech library's text entry.
+PINDORO_PLAIN_BUILD=build-test scripts/run-sanitized-tests.sh
+scripts/run-fuzz.sh 60

@@ -136,8 +136,10 @@ std::string OnlyTheDraggedShapeMoves(const TForm1& b, const BoardBefore& before,
 std::string DraggedShapeFollows(const TForm1& b, const BoardBefore& before, const InputEvent& e,
                                 const BoardWatch&)
 {
-    if (!IsMouse(e) || !before.dragging || !b.Dragging || b.DragShape != before.dragShape ||
-        !b.DragShape)
+    // Only a pointer that moves drags (the shapes may have been put back on
+    // their places meanwhile); Qt sends no move for a press where it stands.
+    if (!IsMouse(e) || e.pos == before.pointer || !before.dragging || !b.Dragging ||
+        b.DragShape != before.dragShape || !b.DragShape)
         return {};
     const QPoint grip = e.pos - b.DragShape->pos();
     if (grip == QPoint(b.DragX, b.DragY))

@@ -20,6 +20,7 @@ struct BoardBefore {
     Qt::MouseButton dragButton = Qt::NoButton;
     QPointer<Shape> dragShape;
     bool visible = false;
+    QPoint pointer; // where the last mouse event left the pointer, window coordinates
 };
 
 // The board's promises that hold after every event, checked against what the

@@ -136,6 +136,7 @@ void MonkeyTest::survivesAToddler()
     QElapsedTimer clock;
     clock.start();
     int reopened = 0;
+    QPoint pointer(-1, -1);
     std::string earlyDragEnd; // the first, kept while the stream goes on
     for (qint64 i = 0; i < total; ++i) {
         const InputEvent event = stream.next();
@@ -143,10 +144,15 @@ void MonkeyTest::survivesAToddler()
         if (recent.size() > EventsShownOnFailure)
             recent.pop_front();
 
-        const BoardBefore before(board);
+        BoardBefore before(board);
+        before.pointer = pointer;
         watch.newEvent();
         driver.deliver(event);
         QCoreApplication::processEvents();
+        if (event.kind == InputEvent::Kind::MouseMove ||
+            event.kind == InputEvent::Kind::MousePress ||
+            event.kind == InputEvent::Kind::MouseRelease)
+            pointer = event.pos;
         const std::string broken = BrokenPromise(board, before, event, watch);
         if (!broken.empty())
             QFAIL(failure(i, broken).c_str());
@@ -190,6 +196,8 @@ void MonkeyTest::survivesAToddler()
     // whatever button is released over the grabbing shape): a left drag ends
     // when the right button, pressed to recolour, is let go, and a middle drag
     // when the left one is.
+    if (!earlyDragEnd.empty())
+        qInfo("%s", earlyDragEnd.c_str());
     QEXPECT_FAIL("", "releasing another button over the dragged shape ends the drag", Continue);
     QVERIFY2(earlyDragEnd.empty(), earlyDragEnd.c_str());
 
