@@ -1,5 +1,6 @@
 #include "govcapi/espeak_session.h"
 
+#include <atomic>
 #include <espeak-ng/speak_lib.h>
 
 namespace govcapi
@@ -13,6 +14,11 @@ constexpr int ChunkMilliseconds = 20;
 // The sink of the synthesis running on this thread; espeak-ng's callback has
 // no reliable slot for it in every event list.
 thread_local const EspeakSession::SampleSink* currentSink = nullptr;
+
+// espeak-ng 1.51 hangs in espeak_Terminate once it has been initialized a
+// second time in a process; a later session (only tests make one) leaves the
+// engine initialized instead. The shipped library makes one session only.
+std::atomic<bool> terminatedBefore{false};
 
 int OnSamples(short* samples, int count, espeak_EVENT*)
 {
@@ -28,23 +34,22 @@ EspeakSession::EspeakSession()
     const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMilliseconds, nullptr, 0);
     if (rate <= 0)
         return;
+    initialized_ = true;
     for (const char* name : MandarinVoices) {
         if (espeak_SetVoiceByName(name) == EE_OK) {
             voice_ = name;
             break;
         }
     }
-    if (voice_.empty()) {
-        espeak_Terminate();
+    if (voice_.empty())
         return;
-    }
     espeak_SetSynthCallback(OnSamples);
     sampleRate_ = rate;
 }
 
 EspeakSession::~EspeakSession()
 {
-    if (ok())
+    if (initialized_ && !terminatedBefore.exchange(true))
         espeak_Terminate();
 }
 

@@ -36,6 +36,7 @@ public:
     std::vector<std::string> Phonemes(const std::string& utf8);
 
 private:
+    bool initialized_ = false;
     int sampleRate_ = 0;
     std::string voice_;
 };

@@ -1,0 +1,64 @@
+// Big5 bytes in, UTF-8 out, whatever the bytes are.
+
+#include "govcapi/big5_text.h"
+
+#include <QTest>
+
+class Big5TextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void converts_data()
+    {
+        QTest::addColumn<QByteArray>("big5");
+        QTest::addColumn<QString>("utf8");
+        QTest::newRow("colour") << QByteArray("\xac\xf5\xa6\xe2") << QStringLiteral("紅色");
+        QTest::newRow("digits around ten") << QByteArray("2\xa4\x51"
+                                                         "1")
+                                           << QStringLiteral("2十1");
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("lone lead byte at the end")
+            << QByteArray("\xac\xf5\xa6") << QStringLiteral("紅");
+        QTest::newRow("bytes that are never Big5")
+            << QByteArray("\xff\xac\xf5\xff\xa6\xe2\xff") << QStringLiteral("紅色");
+        QTest::newRow("unassigned pair skipped whole")
+            << QByteArray("\xfa\x40\xac\xf5") << QStringLiteral("紅");
+        QTest::newRow("lead byte before ASCII keeps the ASCII") << QByteArray("\xa4"
+                                                                              "3")
+                                                                << QStringLiteral("3");
+        QTest::newRow("longer than one conversion chunk")
+            << QByteArray("\xac\xf5").repeated(1000) << QStringLiteral("紅").repeated(1000);
+    }
+
+    void converts()
+    {
+        QFETCH(QByteArray, big5);
+        QFETCH(QString, utf8);
+        const std::string out =
+            govcapi::Big5ToUtf8(std::string_view(big5.constData(), big5.size()));
+        QCOMPARE(QString::fromStdString(out), utf8);
+    }
+
+    // Every pair of bytes with a high first byte converts to valid UTF-8, and
+    // the ASCII after it (digits are never a Big5 trail byte) survives.
+    void neverLosesTheRest()
+    {
+        for (int lead = 0x80; lead <= 0xff; ++lead) {
+            for (int trail = 1; trail <= 0xff; ++trail) {
+                QByteArray big5;
+                big5 += char(lead);
+                big5 += char(trail);
+                big5 += "01";
+                const std::string out =
+                    govcapi::Big5ToUtf8(std::string_view(big5.constData(), big5.size()));
+                const QString text = QString::fromStdString(out);
+                QVERIFY2(text.endsWith(QLatin1String("01")), qPrintable(big5.toHex()));
+                QVERIFY2(!text.contains(QChar::ReplacementCharacter), qPrintable(big5.toHex()));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(Big5TextTest)
+#include "test_big5_text.moc"

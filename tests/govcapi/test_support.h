@@ -1,0 +1,69 @@
+#pragma once
+
+// Helpers shared by the voice library's tests.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing
+{
+
+// UTF-8 to Big5 (code page 950), as the board hands its texts over.
+std::string ToBig5(std::string_view utf8);
+
+// Every text the board speaks, with the Mandarin it must be read as: pinyin
+// syllables with tone numbers (5 is the neutral tone); "*" stands for a
+// Latin word, which the voice may read as it reads Latin.
+struct BoardText {
+    const char* utf8;
+    const char* pinyin;
+};
+extern const std::vector<BoardText> BoardTexts;
+
+inline constexpr const char* Welcome = "歡迎使用『Tessivar』提供的『Pindoro』教學";
+
+// Fields of /proc/self/status.
+int ThreadCount();
+long ResidentKiB();
+
+// Root mean square of 16-bit samples.
+double Rms(const std::vector<std::int16_t>& samples);
+
+// The shipped voice library, loaded by its full path as the board does.
+class VoiceLibrary
+{
+public:
+    explicit VoiceLibrary(const char* path);
+    ~VoiceLibrary();
+    VoiceLibrary(const VoiceLibrary&) = delete;
+    VoiceLibrary& operator=(const VoiceLibrary&) = delete;
+
+    bool loaded() const { return stop_ && say_; }
+    void Stop() const { stop_(); }
+    void Say(const std::string& big5) const { say_(big5.c_str()); }
+    // Returns dlclose's result; the entries are gone afterwards.
+    int Unload();
+
+private:
+    void* handle_ = nullptr;
+    void (*stop_)() = nullptr;
+    void (*say_)(const char*) = nullptr;
+};
+
+// Points ALSA's default device at a raw file written over the null device
+// (appending, one file for all phrases); to be called before the library
+// first opens a device.
+void UseFileDevice(const std::string& alsaConfigPath, const std::string& audioPath);
+
+// The 16-bit samples in a raw audio file, from `fromByte` on.
+std::vector<std::int16_t> ReadSamples(const std::string& path, long fromByte = 0);
+long FileSize(const std::string& path);
+
+// Waits until the file has grown past `size` and then kept still for a while
+// (the phrase ended); false when it never grew within `limitMs`.
+bool WaitForPhrase(const std::string& path, long size, int limitMs);
+
+} // namespace testing

@@ -1,0 +1,167 @@
+// The engine as the library sets it up: what it reads for every text the board
+// speaks, and the audio it makes.
+
+#include "govcapi/big5_text.h"
+#include "govcapi/espeak_session.h"
+#include "govcapi/voice_text.h"
+#include "test_support.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+using govcapi::EspeakSession;
+
+namespace
+{
+
+// What the library hands the engine for a text the board sends.
+std::string Spoken(const char* utf8)
+{
+    return govcapi::PrepareForVoice(govcapi::Big5ToUtf8(testing::ToBig5(utf8)));
+}
+
+// One token a syllable or word: espeak-ng reads each Han character as a word.
+QStringList Tokens(const std::vector<std::string>& clauses)
+{
+    QStringList tokens;
+    for (const std::string& clause : clauses)
+        tokens += QString::fromStdString(clause).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return tokens;
+}
+
+// The pitch contour of a Mandarin syllable, as the voice writes it ("35").
+QString Contour(const QString& token)
+{
+    const auto match = QRegularExpression(QStringLiteral("(\\d+)\\D*$")).match(token);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool ContourHasTone(const QString& contour, QChar tone)
+{
+    switch (tone.toLatin1()) {
+    case '1':
+        return contour == QLatin1String("55");
+    case '2':
+        return contour == QLatin1String("35");
+    case '3':
+        return contour.startsWith(QLatin1String("21"));
+    case '4':
+        return contour == QLatin1String("51");
+    case '5': // neutral: a level tone, its height taken from the syllable before
+        return contour.size() == 2 && contour[0] == contour[1] && contour != QLatin1String("55");
+    default:
+        return false;
+    }
+}
+
+// The pinyin with each "*" replaced by the next Latin word of the text.
+QString WithLatinWords(const QString& pinyin, const QString& text)
+{
+    auto words = QRegularExpression(QStringLiteral("[A-Za-z]+")).globalMatch(text);
+    QStringList out;
+    for (const QString& syllable : pinyin.split(QLatin1Char(' ')))
+        out +=
+            syllable == QLatin1String("*") && words.hasNext() ? words.next().captured() : syllable;
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class VoiceTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<EspeakSession> engine;
+
+private slots:
+    void initTestCase()
+    {
+        engine = std::make_unique<EspeakSession>();
+        QVERIFY2(engine->ok(), "espeak-ng or its Mandarin voice could not be loaded");
+    }
+
+    void cleanupTestCase() { engine.reset(); }
+
+    void readsEveryBoardTextAsMandarin_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pinyin");
+        for (const testing::BoardText& t : testing::BoardTexts)
+            QTest::newRow(t.utf8) << QString::fromUtf8(t.utf8) << QString::fromUtf8(t.pinyin);
+    }
+
+    // The voice's phonemes for the text, syllable by syllable, against its
+    // phonemes for the pinyin of the table: same syllable, same tone, and no
+    // switch to another language but inside a Latin word.
+    void readsEveryBoardTextAsMandarin()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pinyin);
+        const QStringList syllables = pinyin.split(QLatin1Char(' '));
+        const QStringList read = Tokens(engine->Phonemes(Spoken(text.toUtf8().constData())));
+        const QStringList expected =
+            Tokens(engine->Phonemes(WithLatinWords(pinyin, text).toStdString()));
+        QCOMPARE(read.size(), syllables.size());
+        QCOMPARE(expected.size(), syllables.size());
+        for (int i = 0; i < syllables.size(); ++i) {
+            const QString& syllable = syllables[i];
+            if (syllable == QLatin1String("*"))
+                continue;
+            const QString where = QStringLiteral("%1 (%2): read %3, expected %4")
+                                      .arg(syllable, text, read[i], expected[i]);
+            QVERIFY2(!read[i].contains(QLatin1Char('(')), qPrintable(where));
+            QVERIFY2(ContourHasTone(Contour(read[i]), syllable.back()), qPrintable(where));
+            QVERIFY2(read[i] == expected[i], qPrintable(where));
+        }
+    }
+
+    void synthesizesAudibleSpeech_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("minSeconds");
+        QTest::addColumn<double>("maxSeconds");
+        QTest::newRow("十3") << QStringLiteral("十3") << 0.3 << 2.0;
+        QTest::newRow("welcome") << QString::fromUtf8(testing::Welcome) << 2.0 << 9.0;
+    }
+
+    void synthesizesAudibleSpeech()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, minSeconds);
+        QFETCH(double, maxSeconds);
+        std::vector<std::int16_t> audio;
+        const bool whole = engine->Synthesize(Spoken(text.toUtf8().constData()),
+                                              [&](const std::int16_t* s, std::size_t n) {
+                                                  audio.insert(audio.end(), s, s + n);
+                                                  return true;
+                                              });
+        QVERIFY(whole);
+        const double seconds = double(audio.size()) / engine->sampleRate();
+        QVERIFY2(seconds >= minSeconds && seconds <= maxSeconds,
+                 qPrintable(QString::number(seconds)));
+        QVERIFY2(testing::Rms(audio) > 300, qPrintable(QString::number(testing::Rms(audio))));
+    }
+
+    // A sink that declines more samples ends the synthesis there.
+    void sinkCutsSynthesisShort()
+    {
+        std::size_t whole = 0;
+        const std::string text = Spoken(testing::Welcome);
+        engine->Synthesize(text, [&](const std::int16_t*, std::size_t n) {
+            whole += n;
+            return true;
+        });
+        std::size_t heard = 0;
+        const bool complete = engine->Synthesize(text, [&](const std::int16_t*, std::size_t n) {
+            heard += n;
+            return false;
+        });
+        QVERIFY(!complete);
+        QVERIFY2(heard > 0 && heard * 20 < whole, qPrintable(QString::number(heard)));
+    }
+};
+
+QTEST_GUILESS_MAIN(VoiceTest)
+#include "test_voice.moc"
