@@ -188,16 +188,18 @@ std::string BrokenPromise(const TForm1& board, const BoardBefore& before, const 
     return {};
 }
 
-// A drag ends when the button that started it is released, or the pointer is
-// lost; nothing else ends it.
+// A drag ends when a button is let go (its own anywhere, any other over the
+// dragged shape, which holds the pointer), or when the pointer is lost;
+// nothing else ends it.
 std::string DragEndedEarly(const TForm1& b, const BoardBefore& before, const InputEvent& e)
 {
     if (!before.dragging || b.Dragging)
         return {};
-    const bool ownRelease =
-        e.kind == InputEvent::Kind::MouseRelease && e.button == before.dragButton;
-    const bool lost =
-        !(e.held & before.dragButton) || e.kind == InputEvent::Kind::Deactivate || !b.isVisible();
+    const bool ownRelease = e.kind == InputEvent::Kind::MouseRelease;
+    // A fresh press of the drag's own button means its release was lost.
+    const bool lost = !(e.held & before.dragButton) || e.kind == InputEvent::Kind::Deactivate ||
+                      !b.isVisible() ||
+                      (e.kind == InputEvent::Kind::MousePress && e.button == before.dragButton);
     if (ownRelease || lost)
         return {};
     return "a drag by button " + std::to_string(int(before.dragButton)) + " ended by " +

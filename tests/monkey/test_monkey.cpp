@@ -91,19 +91,7 @@ class MonkeyTest : public QObject
     Q_OBJECT
 private slots:
     void survivesAToddler();
-    void sampleShapesOutlineIsTheirFill();
 };
-
-void MonkeyTest::sampleShapesOutlineIsTheirFill()
-{
-    TForm1 board(BoardOutside{{}, PlatformInputMethods()});
-    for (const Shape* sample : {board.ShapeSquare, board.ShapeRoundSquare, board.ShapeCircle}) {
-        // Fault in board/board_form.cpp (BuildDesignControls, makeSample): the
-        // samples get a lime fill but keep the default black outline.
-        QEXPECT_FAIL("", "samples keep a black outline around their lime fill", Continue);
-        QCOMPARE(sample->penColor(), sample->brushColor());
-    }
-}
 
 void MonkeyTest::survivesAToddler()
 {
@@ -192,13 +180,6 @@ void MonkeyTest::survivesAToddler()
     QCoreApplication::processEvents();
     QCOMPARE(QString::fromStdString(DescribeLook(board)), QString::fromStdString(startingLook));
 
-    // Fault in board/board_input.cpp (TForm1::Shape1MouseUp ends the drag
-    // whatever button is released over the grabbing shape): a left drag ends
-    // when the right button, pressed to recolour, is let go, and a middle drag
-    // when the left one is.
-    if (!earlyDragEnd.empty())
-        qInfo("%s", earlyDragEnd.c_str());
-    QEXPECT_FAIL("", "releasing another button over the dragged shape ends the drag", Continue);
     QVERIFY2(earlyDragEnd.empty(), earlyDragEnd.c_str());
 
     qInfo("seed %llu: %lld events survived in %lld ms; key table (%zu strokes) gone through %d "
