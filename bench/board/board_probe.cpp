@@ -131,6 +131,8 @@ StartFigures MeasureStart(Display* display, const Program& program, const std::s
 
     std::this_thread::sleep_for(milliseconds(settleMs));
     f.rssMiB = double(ResidentKiB(child.pid())) / 1024.0;
+    if (idleSeconds == 0)
+        return f;
     const auto before = ReadTasks(child.pid());
     std::this_thread::sleep_for(seconds(idleSeconds));
     const auto after = ReadTasks(child.pid());
@@ -168,8 +170,11 @@ void RunStartup(const Options& o)
             values.push_back(f.*field);
         return values;
     };
-    const auto rowOf = [&](const char* figure, const char* unit, double StartFigures::*field) {
-        Row row{figure, unit, column(board, field), column(floor, field), "", ""};
+    // A second board build (say, with a stand-in voice) is told apart by its label.
+    const std::string label = o.text("label");
+    const auto rowOf = [&](const std::string& figure, const char* unit,
+                           double StartFigures::*field) {
+        Row row{figure + label, unit, column(board, field), column(floor, field), "", ""};
         return row;
     };
     Row map = rowOf("1a. exec → window mapped", "ms", &StartFigures::mapMs);
@@ -183,6 +188,8 @@ void RunStartup(const Options& o)
     rss.goal = "ratio ≤ 1.2";
     rss.met = Verdict(MedianRatio(rss.board, rss.floor) <= 1.2);
     PrintRow(rss);
+    if (idle == 0)
+        return;
     Row ticks = rowOf(("3a. CPU over " + std::to_string(idle) + " s idle").c_str(), "ticks",
                       &StartFigures::idleTicks);
     ticks.goal = "0";
@@ -346,6 +353,8 @@ void RunKeys(const Options& o)
 
 // ---- a held key, board and floor side by side on two X servers ----
 
+constexpr int RepeatDelayMs = 500;
+
 void RunHold(const Options& o)
 {
     const Subjects s = SubjectsFrom(o);
@@ -378,28 +387,20 @@ void RunHold(const Options& o)
                            [&child] { return child.running(); });
         }
         std::this_thread::sleep_for(milliseconds(1500));
-        const auto period = std::chrono::nanoseconds(1000000000LL / rate);
+        // The X server repeats the held key itself, as it does for a person.
+        for (DisplayPtr& screen : screens)
+            SetKeyRepeat(screen.get(), RepeatDelayMs, 1000 / rate);
         const auto start = Clock::now();
+        for (DisplayPtr& screen : screens)
+            PressKey(screen.get(), XK_space);
+        std::this_thread::sleep_until(start + seconds(warmSeconds));
         ProcessCounters before[2];
         long rssWarm[2] = {0, 0};
-        long long sent = 0;
-        long long sentAll = 0;
-        for (auto next = start; next < start + seconds(holdSeconds); next += period) {
-            std::this_thread::sleep_until(next);
-            if (next >= start + seconds(warmSeconds) && rssWarm[0] == 0) {
-                for (int who = 0; who < 2; ++who) {
-                    rssWarm[who] = ResidentKiB(children[who]->pid());
-                    before[who] = Sum(ReadTasks(children[who]->pid()));
-                }
-                sent = 0;
-            }
-            // Auto-repeat as X delivers it to a program that asked for
-            // detectable repeats: presses only, the release at the end.
-            for (DisplayPtr& screen : screens)
-                PressKey(screen.get(), XK_space);
-            sent += 1;
-            sentAll += 1;
+        for (int who = 0; who < 2; ++who) {
+            rssWarm[who] = ResidentKiB(children[who]->pid());
+            before[who] = Sum(ReadTasks(children[who]->pid()));
         }
+        std::this_thread::sleep_until(start + seconds(holdSeconds));
         const double measured = double(holdSeconds - warmSeconds);
         for (int who = 0; who < 2; ++who) {
             const ProcessCounters after = Sum(ReadTasks(children[who]->pid()));
@@ -411,7 +412,7 @@ void RunHold(const Options& o)
         }
         for (DisplayPtr& screen : screens)
             ReleaseKey(screen.get(), XK_space);
-        repeats += sentAll;
+        repeats += (holdSeconds * 1000 - RepeatDelayMs) / (1000 / rate) + 1;
         if (!voiceLog.empty())
             speeches += static_cast<long long>(TextStamps(voiceLog).size());
         children[0].reset();
@@ -427,7 +428,7 @@ void RunHold(const Options& o)
                                      SpreadOf(growth[0]).median <= SpreadOf(growth[1]).median);
     if (!voiceLog.empty())
         growthNote += " (" + std::to_string(speeches) + " speech calls for " +
-                      std::to_string(repeats) + " presses, the welcome included)";
+                      std::to_string(repeats) + " repeats expected, the welcome included)";
     PrintRow({"6c. held key: resident set growth " + span, "KiB", growth[0], growth[1], "no growth",
               growthNote});
 }

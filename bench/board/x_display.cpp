@@ -1,5 +1,6 @@
 #include "x_display.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -62,4 +63,12 @@ void PressKey(Display* display, unsigned long keysym)
 void ReleaseKey(Display* display, unsigned long keysym)
 {
     FakeKey(display, keysym, false);
+}
+
+void SetKeyRepeat(Display* display, unsigned delayMs, unsigned intervalMs)
+{
+    XAutoRepeatOn(display);
+    if (!XkbSetAutoRepeatRate(display, XkbUseCoreKbd, delayMs, intervalMs))
+        throw std::runtime_error("cannot set the key repeat rate");
+    XSync(display, False);
 }

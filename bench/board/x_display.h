@@ -23,3 +23,6 @@ std::uint32_t ScreenPixel(Display* display, int x, int y);
 void TapKey(Display* display, unsigned long keysym);
 void PressKey(Display* display, unsigned long keysym);
 void ReleaseKey(Display* display, unsigned long keysym);
+
+// How the X server repeats a held key: first after `delayMs`, then every `intervalMs`.
+void SetKeyRepeat(Display* display, unsigned delayMs, unsigned intervalMs);
