@@ -87,12 +87,16 @@ table=$build/bench-table.md
     --log "$child_log"
   echo
   # Where the main thread's start-up time goes, in-process (medians of $runs).
+  parts=$work/parts
   for _ in $(seq "$runs"); do
-    "$build/startup_parts" "$build/govcapi.so" 2>>"$child_log"
-  done | awk '{ v[$1] = v[$1] " " $2 } END {
-      printf "Start-up parts on the main thread, ms (median of runs):"
-      for (k in v) { n = split(v[k], a, " "); asort(a); printf " %s %.2f;", k, a[int((n + 1) / 2)] }
-      print "" }'
+    "$build/startup_parts" "$build/govcapi.so" 2>>"$child_log" || true
+  done >"$parts"
+  printf 'Start-up parts on the main thread (startup_parts, median of %s runs, ms):' "$runs"
+  for part in $(awk '{print $1}' "$parts" | awk '!seen[$0]++'); do
+    printf ' %s %s;' "$part" "$(awk -v p="$part" '$1 == p {print $2}' "$parts" | sort -n |
+      awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')"
+  done
+  echo
   if [ -x bench/speech/run.sh ]; then
     echo
     bench/speech/run.sh
