@@ -1,0 +1,176 @@
+// The shipped govcapi.so, loaded with dlopen as the board loads it, heard
+// through ALSA writing to a file over the null device.
+
+#include "test_support.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <random>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+constexpr int PhraseLimitMs = 15000;
+
+QByteArray RandomBytes(std::size_t size, unsigned seed, int lowest)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(lowest, 255);
+    QByteArray bytes;
+    for (std::size_t i = 0; i < size; ++i)
+        bytes += char(byte(random));
+    return bytes;
+}
+
+} // namespace
+
+class LibraryTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::string audio;
+    std::unique_ptr<testing::VoiceLibrary> library;
+
+    // Speaks and waits for the phrase to reach the device; its samples.
+    std::vector<std::int16_t> Hear(const std::string& big5)
+    {
+        const long before = testing::FileSize(audio);
+        library->Say(big5);
+        if (!testing::WaitForPhrase(audio, before, PhraseLimitMs))
+            return {};
+        return testing::ReadSamples(audio, before);
+    }
+
+    void VerifyAudible(const std::vector<std::int16_t>& samples, double minSeconds,
+                       double maxSeconds)
+    {
+        const double seconds = samples.size() / 22050.0;
+        QVERIFY2(seconds >= minSeconds && seconds <= maxSeconds,
+                 qPrintable(QString::number(seconds)));
+        QVERIFY2(testing::Rms(samples) > 300, qPrintable(QString::number(testing::Rms(samples))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        audio = dir.filePath(QStringLiteral("audio.raw")).toStdString();
+        testing::UseFileDevice(dir.filePath(QStringLiteral("asound.conf")).toStdString(), audio);
+        library = std::make_unique<testing::VoiceLibrary>(GOVCAPI_LIBRARY);
+        QVERIFY(library->loaded());
+    }
+
+    void cleanupTestCase() { library.reset(); }
+
+    void exportsOnlyTheTwoEntries()
+    {
+        QProcess nm;
+        nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                        QStringLiteral(GOVCAPI_LIBRARY)});
+        QVERIFY(nm.waitForFinished());
+        QCOMPARE(nm.exitCode(), 0);
+        QStringList names;
+        for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n'))
+            if (!line.trimmed().isEmpty())
+                names += line.split(' ', Qt::SkipEmptyParts).last();
+        names.sort();
+        QCOMPARE(names, QStringList({"GOIME_speechText", "GOIME_stopSpeech"}));
+    }
+
+    // Runs first, on a library that has not spoken yet.
+    void stopWhileSilentIsHarmless()
+    {
+        for (int i = 0; i < 50; ++i)
+            library->Stop();
+        std::this_thread::sleep_for(200ms);
+        QCOMPARE(testing::FileSize(audio), 0L);
+        VerifyAudible(Hear(testing::ToBig5("十3")), 0.3, 2.0);
+        for (int i = 0; i < 50; ++i)
+            library->Stop();
+        VerifyAudible(Hear(testing::ToBig5("紅色")), 0.3, 2.0);
+    }
+
+    void speaksThroughTheDevice_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("minSeconds");
+        QTest::addColumn<double>("maxSeconds");
+        QTest::newRow("十3") << QStringLiteral("十3") << 0.3 << 2.0;
+        QTest::newRow("welcome") << QString::fromUtf8(testing::Welcome) << 2.0 << 9.0;
+    }
+
+    void speaksThroughTheDevice()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, minSeconds);
+        QFETCH(double, maxSeconds);
+        VerifyAudible(Hear(testing::ToBig5(text.toStdString())), minSeconds, maxSeconds);
+    }
+
+    void survivesAnyBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("random bytes") << RandomBytes(4096, 1, 1);
+        QTest::newRow("high bytes only") << RandomBytes(4096, 2, 0x80);
+        QTest::newRow("lone lead byte") << QByteArray("\xa4");
+        QTest::newRow("one MiB of random bytes") << RandomBytes(1 << 20, 3, 1);
+        QTest::newRow("one MiB of Big5")
+            << QByteArray::fromStdString(testing::ToBig5("紅色")).repeated(1 << 18);
+    }
+
+    // Any bytes, then a stop: the library goes on speaking the next phrase.
+    void survivesAnyBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        library->Say(bytes.toStdString());
+        std::this_thread::sleep_for(50ms);
+        library->Stop();
+        VerifyAudible(Hear(testing::ToBig5("十3")), 0.3, 2.0);
+    }
+
+    // A long text is cut by the next phrase, which is heard whole.
+    void longTextGivesWayToTheNextPhrase()
+    {
+        library->Say(testing::ToBig5(testing::Welcome).append(4000, 'x'));
+        library->Say(testing::ToBig5("十3"));
+        const long before = testing::FileSize(audio);
+        QVERIFY(testing::WaitForPhrase(audio, before, PhraseLimitMs));
+        // Whatever the cut phrase left, it ends well before its minutes of audio.
+        QVERIFY(testing::FileSize(audio) - before < 60 * 22050 * 2);
+    }
+
+    // Stop and speak at a held key's repeat rate and faster: threads, memory
+    // and queued audio stay as they were.
+    void stormLeavesNoGrowth()
+    {
+        const std::array<std::string, 3> texts = {
+            testing::ToBig5("紅色"), testing::ToBig5(testing::Welcome), testing::ToBig5("十3")};
+        for (int i = 0; i < 300; ++i) {
+            library->Stop();
+            library->Say(texts[i % texts.size()]);
+        }
+        VerifyAudible(Hear(texts[2]), 0.3, 2.0);
+        const int threads = testing::ThreadCount();
+        const long resident = testing::ResidentKiB();
+        for (int i = 0; i < 1800; ++i) {
+            library->Stop();
+            library->Say(texts[i % texts.size()]);
+            std::this_thread::sleep_for(2ms);
+        }
+        library->Stop();
+        // Queued audio: the phrase after the storm is heard alone, not after a backlog.
+        VerifyAudible(Hear(texts[2]), 0.3, 2.0);
+        qInfo("threads %d -> %d, VmRSS %ld -> %ld KiB", threads, testing::ThreadCount(), resident,
+              testing::ResidentKiB());
+        QCOMPARE(testing::ThreadCount(), threads);
+        QVERIFY(testing::ResidentKiB() - resident < 8 * 1024);
+    }
+};
+
+QTEST_GUILESS_MAIN(LibraryTest)
+#include "test_library.moc"

@@ -138,11 +138,11 @@ void UseFileDevice(const std::string& alsaConfigPath, const std::string& audioPa
     config << "pcm.!default {\n"
               "    type file\n"
               "    slave.pcm \"sink\"\n"
-              "    file \""
+              // A pipe, so that every opening of the device appends to one file.
+              "    file \"|cat >> '"
            << audioPath
-           << "\"\n"
+           << "'\"\n"
               "    format \"raw\"\n"
-              "    truncate false\n"
               "}\n"
               "pcm.sink {\n"
               "    type null\n"
