@@ -15,6 +15,7 @@ test_packages=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream
+  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
 )
 
 wanted=("${run_packages[@]}")
