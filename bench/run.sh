@@ -89,7 +89,8 @@ table=$build/bench-table.md
   # Where the main thread's start-up time goes, in-process (medians of $runs).
   parts=$work/parts
   for _ in $(seq "$runs"); do
-    "$build/startup_parts" "$build/govcapi.so" 2>>"$child_log" || true
+    "$build/startup_parts" floor 2>>"$child_log" || true
+    "$build/startup_parts" board "$build/govcapi.so" 2>>"$child_log" || true
   done >"$parts"
   printf 'Start-up parts on the main thread (startup_parts, median of %s runs, ms):' "$runs"
   for part in $(awk '{print $1}' "$parts" | awk '!seen[$0]++'); do
@@ -97,11 +98,11 @@ table=$build/bench-table.md
       awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')"
   done
   echo
-  if [ -x bench/speech/run.sh ]; then
-    echo
-    bench/speech/run.sh
+  # 7. The speech library's own bench (bench/speech), when it is there.
+  echo
+  if [ -x "$build/speech_bench" ]; then
+    "$build/speech_bench" "$hold" 2>>"$child_log"
   else
-    echo
-    echo "(7. speech: bench/speech has no runner yet)"
+    echo "(7. speech: bench/speech was not built)"
   fi
 } | tee "$table"

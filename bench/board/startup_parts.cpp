@@ -1,7 +1,8 @@
-// Splits the board's start-up on the main thread into its parts, to show
-// where it spends the time the floor does not: loading the voice library,
-// building the widgets, and showing up to the first frame.
-// Usage: startup_parts <voice library or ""> ; prints "part ms" lines.
+// Splits a start-up on the main thread into its parts, to show where the
+// board spends the time the floor does not: loading the voice library,
+// building the widgets, showing up to the first frame. It ends there, so
+// that under callgrind it counts a whole start-up and nothing more.
+// Usage: startup_parts board|floor [voice library]; prints "part ms" lines.
 
 #include "board/board_form.h"
 #include "floor_window.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -20,6 +22,16 @@ double Ms(const QElapsedTimer& t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// Shows `window` and returns once its first frame is flushed to the X server.
+bool ShowToFirstFrame(QWidget& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -28,37 +40,32 @@ int main(int argc, char** argv)
     total.start();
     QApplication app(argc, argv);
     std::printf("application %.2f\n", Ms(total));
-    const std::string voice = argc > 1 ? argv[1] : "";
+    const bool board = argc > 1 && std::strcmp(argv[1], "board") == 0;
+    const std::string voice = argc > 2 ? argv[2] : "";
 
     QElapsedTimer t;
     t.start();
-    SpeechBinding binding;
-    binding.Load({voice});
-    std::printf("voice-load %.2f\n", Ms(t));
-    binding.Unload();
-
-    BoardOutside outside;
-    outside.voicePlaces = {voice};
+    std::unique_ptr<QWidget> window;
+    if (board) {
+        BoardOutside outside;
+        outside.voicePlaces = {voice};
+        // The voice alone first, as the board's constructor loads it.
+        SpeechBinding probe;
+        probe.Load({voice});
+        std::printf("voice-load %.2f\n", Ms(t));
+        t.restart();
+        window = std::make_unique<TForm1>(std::move(outside));
+        std::printf("board-construct %.2f\n", Ms(t));
+    } else {
+        window = std::make_unique<FloorWindow>();
+        std::printf("floor-construct %.2f\n", Ms(t));
+    }
     t.restart();
-    auto board = std::make_unique<TForm1>(std::move(outside));
-    std::printf("board-construct %.2f\n", Ms(t));
-    t.restart();
-    board->show();
-    std::printf("board-show %.2f\n", Ms(t));
-    if (!QTest::qWaitForWindowExposed(board.get()))
+    if (!ShowToFirstFrame(*window))
         return 1;
-    QCoreApplication::processEvents();
-    std::printf("board-first-frame %.2f\n", Ms(t));
-    board.reset();
-
-    t.restart();
-    auto floor = std::make_unique<FloorWindow>();
-    std::printf("floor-construct %.2f\n", Ms(t));
-    t.restart();
-    floor->show();
-    if (!QTest::qWaitForWindowExposed(floor.get()))
-        return 1;
-    QCoreApplication::processEvents();
-    std::printf("floor-first-frame %.2f\n", Ms(t));
-    return 0;
+    std::printf("%s-show-to-frame %.2f\n", board ? "board" : "floor", Ms(t));
+    std::printf("%s-total %.2f\n", board ? "board" : "floor", Ms(total));
+    std::fflush(stdout);
+    // Leave at once: tearing down is no part of a start-up.
+    std::_Exit(0);
 }
