@@ -1,0 +1,343 @@
+// Times the shipped voice library as the board drives it, with ALSA writing
+// the device's samples into a FIFO that this program reads, so "first sample"
+// is the moment audio leaves ALSA. espeak-ng's own synthesis of the same text,
+// in a child process (espeak-ng is one per process), is the floor.
+//
+//   speech_bench [held-key seconds, default 60]
+
+#include "govcapi/big5_text.h"
+#include "govcapi/espeak_session.h"
+#include "govcapi/voice_text.h"
+#include "test_support.h"
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::duration<double, std::milli>;
+
+constexpr int Repeats = 100;
+
+struct Text {
+    const char* name;
+    const char* utf8;
+};
+constexpr std::array<Text, 2> Texts{{{"十3", "十3"}, {"welcome", testing::Welcome}}};
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * (values.size() - 1) + 0.5))];
+}
+
+// Reads what ALSA writes into the FIFO, device opening after device opening.
+class DeviceTap
+{
+public:
+    explicit DeviceTap(std::string fifo) : fifo_(std::move(fifo)), thread_([this] { Run(); }) {}
+    ~DeviceTap()
+    {
+        quit_ = true;
+        // Unblocks the reader where it waits for a writer to open the FIFO.
+        while (!finished_) {
+            const int fd = open(fifo_.c_str(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        thread_.join();
+    }
+    void Arm()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        first_.reset();
+    }
+    std::optional<Clock::time_point> WaitFirst()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(10), [this] { return first_.has_value(); });
+        return first_;
+    }
+    // Waits until the device has been closed (the reader saw its end).
+    void WaitClosed()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(10), [this] { return !writerOpen_; });
+    }
+    pid_t tid() const { return tid_; }
+
+private:
+    void Run()
+    {
+        tid_ = pid_t(syscall(SYS_gettid));
+        std::vector<char> buffer(1 << 16);
+        while (!quit_) {
+            const int fd = open(fifo_.c_str(), O_RDONLY);
+            if (fd < 0)
+                break;
+            ssize_t n = 0;
+            while ((n = read(fd, buffer.data(), buffer.size())) > 0) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                writerOpen_ = true;
+                if (!first_)
+                    first_ = Clock::now();
+                changed_.notify_all();
+            }
+            close(fd);
+            std::lock_guard<std::mutex> lock(mutex_);
+            writerOpen_ = false;
+            changed_.notify_all();
+        }
+        finished_ = true;
+    }
+
+    std::string fifo_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<Clock::time_point> first_;
+    bool writerOpen_ = false;
+    std::atomic<bool> quit_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<pid_t> tid_{0};
+    std::thread thread_;
+};
+
+// Context switches of every thread but the given ones: each is a wake-up.
+long WakeUps(const std::vector<pid_t>& except)
+{
+    long total = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    while (dirent* entry = readdir(tasks)) {
+        const pid_t tid = std::atoi(entry->d_name);
+        if (tid == 0 || std::find(except.begin(), except.end(), tid) != except.end())
+            continue;
+        std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.find("ctxt_switches:") != std::string::npos)
+                total += std::atol(line.c_str() + line.find(':') + 1);
+    }
+    closedir(tasks);
+    return total;
+}
+
+struct Floor {
+    double startMs = 0;
+    std::array<std::array<double, 2>, Texts.size()> firstSampleMs{};
+};
+
+// espeak-ng alone, in a child: engine start, then call to first sample.
+Floor MeasureFloor()
+{
+    int pipeFds[2];
+    Floor floor;
+    if (pipe(pipeFds) != 0)
+        return floor;
+    const pid_t child = fork();
+    if (child == 0) {
+        const auto t0 = Clock::now();
+        govcapi::EspeakSession engine;
+        floor.startMs = Ms(Clock::now() - t0).count();
+        for (std::size_t t = 0; t < Texts.size(); ++t) {
+            const std::string text =
+                govcapi::PrepareForVoice(govcapi::Big5ToUtf8(testing::ToBig5(Texts[t].utf8)));
+            std::vector<double> latencies;
+            for (int i = 0; i < Repeats; ++i) {
+                const auto start = Clock::now();
+                engine.Synthesize(text, [&](const std::int16_t*, std::size_t) {
+                    latencies.push_back(Ms(Clock::now() - start).count());
+                    return false;
+                });
+            }
+            floor.firstSampleMs[t] = {Percentile(latencies, 0.5), Percentile(latencies, 0.99)};
+        }
+        (void)!write(pipeFds[1], &floor, sizeof floor);
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    (void)!read(pipeFds[0], &floor, sizeof floor);
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    return floor;
+}
+
+// espeak-ng's own asynchronous mode, in a child: how long espeak_Cancel holds
+// its caller while a phrase plays (the callback takes samples at the pace of
+// a device). The library does not use it, for this reason.
+std::array<double, 2> MeasureEngineCancel()
+{
+    int pipeFds[2];
+    std::array<double, 2> result{-1, -1};
+    if (pipe(pipeFds) != 0)
+        return result;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int rate = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 20, nullptr, 0);
+        espeak_SetVoiceByName(govcapi::MandarinVoices[0]);
+        espeak_SetSynthCallback([](short*, int n, espeak_EVENT*) {
+            std::this_thread::sleep_for(std::chrono::microseconds(n * 1000000LL / 22050));
+            return 0;
+        });
+        const std::string text =
+            govcapi::PrepareForVoice(govcapi::Big5ToUtf8(testing::ToBig5(testing::Welcome)));
+        std::vector<double> waits;
+        for (int i = 0; i < 5 && rate > 0; ++i) {
+            espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                         nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const auto start = Clock::now();
+            espeak_Cancel();
+            waits.push_back(Ms(Clock::now() - start).count());
+        }
+        result = {Percentile(waits, 0.5), Percentile(waits, 0.99)};
+        (void)!write(pipeFds[1], &result, sizeof result);
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    (void)!read(pipeFds[0], &result, sizeof result);
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    return result;
+}
+
+void Row(const char* what, double median, double p99, const char* unit)
+{
+    std::printf("| %-44s | %9.3f | %9.3f | %s |\n", what, median, p99, unit);
+}
+
+int Bench(const std::string& folder, int heldSeconds)
+{
+    const Floor floor = MeasureFloor();
+    const std::array<double, 2> engineCancel = MeasureEngineCancel();
+    const std::string fifo = folder + "/device";
+    mkfifo(fifo.c_str(), 0600);
+    {
+        std::ofstream config(folder + "/asound.conf");
+        config << "pcm.!default {\n type file\n slave.pcm \"sink\"\n file \"" << fifo
+               << "\"\n format \"raw\"\n}\npcm.sink {\n type null\n}\n";
+    }
+    setenv("ALSA_CONFIG_PATH", (folder + "/asound.conf").c_str(), 1);
+
+    DeviceTap tap(fifo);
+    testing::VoiceLibrary library(GOVCAPI_LIBRARY);
+    if (!library.loaded())
+        return 1;
+
+    std::vector<std::string> big5;
+    for (const Text& text : Texts)
+        big5.push_back(testing::ToBig5(text.utf8));
+
+    // The first phrase after loading also starts the engine.
+    tap.Arm();
+    const auto coldStart = Clock::now();
+    library.Say(big5[0]);
+    const auto coldFirst = tap.WaitFirst();
+    const double coldMs = coldFirst ? Ms(*coldFirst - coldStart).count() : -1;
+    tap.WaitClosed();
+
+    std::array<std::vector<double>, Texts.size()> firstSample;
+    std::vector<double> sayCalls, stopCalls;
+    for (int i = 0; i < Repeats; ++i) {
+        for (std::size_t t = 0; t < Texts.size(); ++t) {
+            tap.Arm();
+            const auto start = Clock::now();
+            library.Say(big5[t]);
+            sayCalls.push_back(Ms(Clock::now() - start).count() * 1000);
+            if (const auto first = tap.WaitFirst())
+                firstSample[t].push_back(Ms(*first - start).count());
+            const auto stopStart = Clock::now();
+            library.Stop();
+            stopCalls.push_back(Ms(Clock::now() - stopStart).count() * 1000);
+            tap.WaitClosed();
+        }
+    }
+
+    // A held key: stop and speak 30 times a second.
+    const int threadsBefore = testing::ThreadCount();
+    const long residentBefore = testing::ResidentKiB();
+    std::vector<double> heldCalls;
+    const auto heldEnd = Clock::now() + std::chrono::seconds(heldSeconds);
+    auto next = Clock::now();
+    for (int i = 0; Clock::now() < heldEnd; ++i) {
+        const auto start = Clock::now();
+        library.Stop();
+        library.Say(big5[i % big5.size()]);
+        heldCalls.push_back(Ms(Clock::now() - start).count() * 1000);
+        next += std::chrono::microseconds(33333);
+        std::this_thread::sleep_until(next);
+    }
+    library.Stop();
+    tap.WaitClosed();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int threadsAfter = testing::ThreadCount();
+    const long residentAfter = testing::ResidentKiB();
+
+    // Idle: nothing spoken, so no thread of the library should run at all.
+    const std::vector<pid_t> own = {pid_t(getpid()), tap.tid()};
+    const long wakeBefore = WakeUps(own);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const long idleWakeUps = WakeUps(own) - wakeBefore;
+
+    std::printf("| %-44s | %9s | %9s | unit |\n", "speech bench", "median", "p99");
+    std::printf("|%s|%s|%s|------|\n", std::string(46, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(11, '-').c_str());
+    for (std::size_t t = 0; t < Texts.size(); ++t) {
+        const std::string device =
+            std::string(Texts[t].name) + ": GOIME_speechText to first sample";
+        const std::string engine = std::string(Texts[t].name) + ": espeak_Synth to first sample";
+        Row(device.c_str(), Percentile(firstSample[t], 0.5), Percentile(firstSample[t], 0.99),
+            "ms");
+        Row(engine.c_str(), floor.firstSampleMs[t][0], floor.firstSampleMs[t][1], "ms");
+    }
+    Row("GOIME_speechText call (caller thread)", Percentile(sayCalls, 0.5),
+        Percentile(sayCalls, 0.99), "us");
+    Row("GOIME_stopSpeech call mid-phrase (caller)", Percentile(stopCalls, 0.5),
+        Percentile(stopCalls, 0.99), "us");
+    Row("espeak_Cancel mid-phrase, espeak-ng async", engineCancel[0], engineCancel[1], "ms");
+    Row("held key 30/s: stop + speak (caller)", Percentile(heldCalls, 0.5),
+        Percentile(heldCalls, 0.99), "us");
+    std::printf("first phrase after load, engine start included: %.1f ms "
+                "(espeak-ng start alone: %.1f ms)\n",
+                coldMs, floor.startMs);
+    std::printf(
+        "held key for %d s (%zu stop + speak pairs): threads %d -> %d, VmRSS %ld -> %ld KiB\n",
+        heldSeconds, heldCalls.size(), threadsBefore, threadsAfter, residentBefore, residentAfter);
+    std::printf("idle for 5 s: %ld wake-ups of the library's threads\n", idleWakeUps);
+    library.Unload();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    char folder[] = "/tmp/speech-bench-XXXXXX";
+    if (!mkdtemp(folder))
+        return 1;
+    const int result = Bench(folder, argc > 1 ? std::atoi(argv[1]) : 60);
+    std::filesystem::remove_all(folder);
+    return result;
+}
