@@ -144,75 +144,17 @@ long WakeUps(const std::vector<pid_t>& except)
     return total;
 }
 
-struct Floor {
-    double startMs = 0;
-    std::array<std::array<double, 2>, Texts.size()> firstSampleMs{};
-};
-
-// espeak-ng alone, in a child: engine start, then call to first sample.
-Floor MeasureFloor()
+// Runs `measure` in a child process (espeak-ng is one per process) and
+// returns what it made, a plain value sent back through a pipe.
+template <typename Result, typename Measure> Result InChild(Measure measure)
 {
+    Result result{};
     int pipeFds[2];
-    Floor floor;
-    if (pipe(pipeFds) != 0)
-        return floor;
-    const pid_t child = fork();
-    if (child == 0) {
-        const auto t0 = Clock::now();
-        govcapi::EspeakSession engine;
-        floor.startMs = Ms(Clock::now() - t0).count();
-        for (std::size_t t = 0; t < Texts.size(); ++t) {
-            const std::string text =
-                govcapi::PrepareForVoice(govcapi::Big5ToUtf8(testing::ToBig5(Texts[t].utf8)));
-            std::vector<double> latencies;
-            for (int i = 0; i < Repeats; ++i) {
-                const auto start = Clock::now();
-                engine.Synthesize(text, [&](const std::int16_t*, std::size_t) {
-                    latencies.push_back(Ms(Clock::now() - start).count());
-                    return false;
-                });
-            }
-            floor.firstSampleMs[t] = {Percentile(latencies, 0.5), Percentile(latencies, 0.99)};
-        }
-        (void)!write(pipeFds[1], &floor, sizeof floor);
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    (void)!read(pipeFds[0], &floor, sizeof floor);
-    close(pipeFds[0]);
-    waitpid(child, nullptr, 0);
-    return floor;
-}
-
-// espeak-ng's own asynchronous mode, in a child: how long espeak_Cancel holds
-// its caller while a phrase plays (the callback takes samples at the pace of
-// a device). The library does not use it, for this reason.
-std::array<double, 2> MeasureEngineCancel()
-{
-    int pipeFds[2];
-    std::array<double, 2> result{-1, -1};
     if (pipe(pipeFds) != 0)
         return result;
     const pid_t child = fork();
     if (child == 0) {
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 20, nullptr, 0);
-        espeak_SetVoiceByName(govcapi::MandarinVoices[0]);
-        espeak_SetSynthCallback([](short*, int n, espeak_EVENT*) {
-            std::this_thread::sleep_for(std::chrono::microseconds(n * 1000000LL / 22050));
-            return 0;
-        });
-        const std::string text =
-            govcapi::PrepareForVoice(govcapi::Big5ToUtf8(testing::ToBig5(testing::Welcome)));
-        std::vector<double> waits;
-        for (int i = 0; i < 5 && rate > 0; ++i) {
-            espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
-                         nullptr, nullptr);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const auto start = Clock::now();
-            espeak_Cancel();
-            waits.push_back(Ms(Clock::now() - start).count());
-        }
-        result = {Percentile(waits, 0.5), Percentile(waits, 0.99)};
+        result = measure();
         (void)!write(pipeFds[1], &result, sizeof result);
         _exit(0);
     }
@@ -223,6 +165,68 @@ std::array<double, 2> MeasureEngineCancel()
     return result;
 }
 
+using Spread = std::array<double, 2>; // median, 99th percentile
+
+Spread SpreadOf(const std::vector<double>& values)
+{
+    return {Percentile(values, 0.5), Percentile(values, 0.99)};
+}
+
+struct Floor {
+    double startMs = 0;
+    std::array<Spread, Texts.size()> firstSampleMs{};
+};
+
+// espeak-ng alone: engine start, then call to first sample.
+Floor MeasureFloor()
+{
+    Floor floor;
+    const auto t0 = Clock::now();
+    govcapi::EspeakSession engine;
+    floor.startMs = Ms(Clock::now() - t0).count();
+    for (std::size_t t = 0; t < Texts.size(); ++t) {
+        const std::string text =
+            govcapi::PrepareForVoice(govcapi::Big5ToUtf8(testing::ToBig5(Texts[t].utf8)));
+        std::vector<double> latencies;
+        for (int i = 0; i < Repeats; ++i) {
+            const auto start = Clock::now();
+            engine.Synthesize(text, [&](const std::int16_t*, std::size_t) {
+                latencies.push_back(Ms(Clock::now() - start).count());
+                return false;
+            });
+        }
+        floor.firstSampleMs[t] = SpreadOf(latencies);
+    }
+    return floor;
+}
+
+// espeak-ng's own asynchronous mode: how long espeak_Cancel holds its caller
+// while a phrase plays (the callback takes samples at the pace of a device).
+// The library does not use it, for this reason.
+Spread MeasureEngineCancel()
+{
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 20, nullptr, 0);
+    if (rate <= 0)
+        return {-1, -1};
+    espeak_SetVoiceByName(govcapi::MandarinVoices[0]);
+    espeak_SetSynthCallback([](short*, int n, espeak_EVENT*) {
+        std::this_thread::sleep_for(std::chrono::microseconds(n * 1000000LL / 22050));
+        return 0;
+    });
+    const std::string text =
+        govcapi::PrepareForVoice(govcapi::Big5ToUtf8(testing::ToBig5(testing::Welcome)));
+    std::vector<double> waits;
+    for (int i = 0; i < 5; ++i) {
+        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                     nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto start = Clock::now();
+        espeak_Cancel();
+        waits.push_back(Ms(Clock::now() - start).count());
+    }
+    return SpreadOf(waits);
+}
+
 void Row(const char* what, double median, double p99, const char* unit)
 {
     std::printf("| %-44s | %9.3f | %9.3f | %s |\n", what, median, p99, unit);
@@ -230,8 +234,8 @@ void Row(const char* what, double median, double p99, const char* unit)
 
 int Bench(const std::string& folder, int heldSeconds)
 {
-    const Floor floor = MeasureFloor();
-    const std::array<double, 2> engineCancel = MeasureEngineCancel();
+    const Floor floor = InChild<Floor>(MeasureFloor);
+    const Spread engineCancel = InChild<Spread>(MeasureEngineCancel);
     const std::string fifo = folder + "/device";
     mkfifo(fifo.c_str(), 0600);
     {
@@ -254,6 +258,7 @@ int Bench(const std::string& folder, int heldSeconds)
     tap.Arm();
     const auto coldStart = Clock::now();
     library.Say(big5[0]);
+    const double coldCallUs = Ms(Clock::now() - coldStart).count() * 1000;
     const auto coldFirst = tap.WaitFirst();
     const double coldMs = coldFirst ? Ms(*coldFirst - coldStart).count() : -1;
     tap.WaitClosed();
@@ -319,9 +324,9 @@ int Bench(const std::string& folder, int heldSeconds)
     Row("espeak_Cancel mid-phrase, espeak-ng async", engineCancel[0], engineCancel[1], "ms");
     Row("held key 30/s: stop + speak (caller)", Percentile(heldCalls, 0.5),
         Percentile(heldCalls, 0.99), "us");
-    std::printf("first phrase after load, engine start included: %.1f ms "
-                "(espeak-ng start alone: %.1f ms)\n",
-                coldMs, floor.startMs);
+    std::printf("first phrase after load, engine start included: %.1f ms to the first sample "
+                "(espeak-ng start alone: %.1f ms); that call took %.0f us on the caller thread\n",
+                coldMs, floor.startMs, coldCallUs);
     std::printf(
         "held key for %d s (%zu stop + speak pairs): threads %d -> %d, VmRSS %ld -> %ld KiB\n",
         heldSeconds, heldCalls.size(), threadsBefore, threadsAfter, residentBefore, residentAfter);

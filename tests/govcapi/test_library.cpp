@@ -15,6 +15,8 @@ namespace
 {
 
 constexpr int PhraseLimitMs = 15000;
+// espeak-ng's rate, which the file device is opened at.
+constexpr int SampleRate = 22050;
 
 QByteArray RandomBytes(std::size_t size, unsigned seed, int lowest)
 {
@@ -46,13 +48,12 @@ class LibraryTest : public QObject
         return testing::ReadSamples(audio, before);
     }
 
-    void VerifyAudible(const std::vector<std::int16_t>& samples, double minSeconds,
-                       double maxSeconds)
+    // Speaks "十3" and checks that it is heard.
+    void VerifyHeard()
     {
-        const double seconds = samples.size() / 22050.0;
-        QVERIFY2(seconds >= minSeconds && seconds <= maxSeconds,
-                 qPrintable(QString::number(seconds)));
-        QVERIFY2(testing::Rms(samples) > 300, qPrintable(QString::number(testing::Rms(samples))));
+        const std::string problem = testing::AudibleProblem(Hear(testing::ToBig5("十3")),
+                                                            SampleRate, testing::AudibleTexts[0]);
+        QVERIFY2(problem.empty(), problem.c_str());
     }
 
 private slots:
@@ -89,27 +90,26 @@ private slots:
             library->Stop();
         std::this_thread::sleep_for(200ms);
         QCOMPARE(testing::FileSize(audio), 0L);
-        VerifyAudible(Hear(testing::ToBig5("十3")), 0.3, 2.0);
+        VerifyHeard();
         for (int i = 0; i < 50; ++i)
             library->Stop();
-        VerifyAudible(Hear(testing::ToBig5("紅色")), 0.3, 2.0);
+        VerifyHeard();
     }
 
     void speaksThroughTheDevice_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("minSeconds");
-        QTest::addColumn<double>("maxSeconds");
-        QTest::newRow("十3") << QStringLiteral("十3") << 0.3 << 2.0;
-        QTest::newRow("welcome") << QString::fromUtf8(testing::Welcome) << 2.0 << 9.0;
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < testing::AudibleTexts.size(); ++i)
+            QTest::newRow(testing::AudibleTexts[i].name) << int(i);
     }
 
     void speaksThroughTheDevice()
     {
-        QFETCH(QString, text);
-        QFETCH(double, minSeconds);
-        QFETCH(double, maxSeconds);
-        VerifyAudible(Hear(testing::ToBig5(text.toStdString())), minSeconds, maxSeconds);
+        QFETCH(int, row);
+        const testing::AudibleText& text = testing::AudibleTexts[row];
+        const std::string problem =
+            testing::AudibleProblem(Hear(testing::ToBig5(text.utf8)), SampleRate, text);
+        QVERIFY2(problem.empty(), problem.c_str());
     }
 
     void survivesAnyBytes_data()
@@ -130,7 +130,7 @@ private slots:
         library->Say(bytes.toStdString());
         std::this_thread::sleep_for(50ms);
         library->Stop();
-        VerifyAudible(Hear(testing::ToBig5("十3")), 0.3, 2.0);
+        VerifyHeard();
     }
 
     // A long text is cut by the next phrase, which is heard whole.
@@ -154,7 +154,7 @@ private slots:
             library->Stop();
             library->Say(texts[i % texts.size()]);
         }
-        VerifyAudible(Hear(texts[2]), 0.3, 2.0);
+        VerifyHeard();
         const int threads = testing::ThreadCount();
         const long resident = testing::ResidentKiB();
         for (int i = 0; i < 1800; ++i) {
@@ -164,7 +164,7 @@ private slots:
         }
         library->Stop();
         // Queued audio: the phrase after the storm is heard alone, not after a backlog.
-        VerifyAudible(Hear(texts[2]), 0.3, 2.0);
+        VerifyHeard();
         qInfo("threads %d -> %d, VmRSS %ld -> %ld KiB", threads, testing::ThreadCount(), resident,
               testing::ResidentKiB());
         QCOMPARE(testing::ThreadCount(), threads);

@@ -108,6 +108,17 @@ double Rms(const std::vector<std::int16_t>& samples)
     return std::sqrt(sum / samples.size());
 }
 
+std::string AudibleProblem(const std::vector<std::int16_t>& samples, int sampleRate,
+                           const AudibleText& text)
+{
+    const double seconds = double(samples.size()) / sampleRate;
+    if (seconds < text.minSeconds || seconds > text.maxSeconds)
+        return std::to_string(seconds) + " s of audio";
+    if (Rms(samples) < 300)
+        return "too quiet: RMS " + std::to_string(Rms(samples));
+    return {};
+}
+
 VoiceLibrary::VoiceLibrary(const char* path) : handle_(dlopen(path, RTLD_NOW | RTLD_LOCAL))
 {
     if (!handle_)

@@ -25,6 +25,23 @@ extern const std::vector<BoardText> BoardTexts;
 
 inline constexpr const char* Welcome = "歡迎使用『Tessivar』提供的『Pindoro』教學";
 
+// Texts whose audio is checked, with the length a reading of each may have.
+struct AudibleText {
+    const char* name;
+    const char* utf8;
+    double minSeconds;
+    double maxSeconds;
+};
+inline constexpr std::array<AudibleText, 2> AudibleTexts{{
+    {"十3", "十3", 0.3, 2.0},
+    {"welcome", Welcome, 2.0, 9.0},
+}};
+
+// Empty when the samples are loud enough and as long as `text` may be read;
+// otherwise what is wrong with them.
+std::string AudibleProblem(const std::vector<std::int16_t>& samples, int sampleRate,
+                           const AudibleText& text);
+
 // Fields of /proc/self/status.
 int ThreadCount();
 long ResidentKiB();

@@ -119,29 +119,24 @@ private slots:
 
     void synthesizesAudibleSpeech_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("minSeconds");
-        QTest::addColumn<double>("maxSeconds");
-        QTest::newRow("十3") << QStringLiteral("十3") << 0.3 << 2.0;
-        QTest::newRow("welcome") << QString::fromUtf8(testing::Welcome) << 2.0 << 9.0;
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < testing::AudibleTexts.size(); ++i)
+            QTest::newRow(testing::AudibleTexts[i].name) << int(i);
     }
 
     void synthesizesAudibleSpeech()
     {
-        QFETCH(QString, text);
-        QFETCH(double, minSeconds);
-        QFETCH(double, maxSeconds);
+        QFETCH(int, row);
+        const testing::AudibleText& text = testing::AudibleTexts[row];
         std::vector<std::int16_t> audio;
-        const bool whole = engine->Synthesize(Spoken(text.toUtf8().constData()),
-                                              [&](const std::int16_t* s, std::size_t n) {
-                                                  audio.insert(audio.end(), s, s + n);
-                                                  return true;
-                                              });
+        const bool whole =
+            engine->Synthesize(Spoken(text.utf8), [&](const std::int16_t* s, std::size_t n) {
+                audio.insert(audio.end(), s, s + n);
+                return true;
+            });
         QVERIFY(whole);
-        const double seconds = double(audio.size()) / engine->sampleRate();
-        QVERIFY2(seconds >= minSeconds && seconds <= maxSeconds,
-                 qPrintable(QString::number(seconds)));
-        QVERIFY2(testing::Rms(audio) > 300, qPrintable(QString::number(testing::Rms(audio))));
+        const std::string problem = testing::AudibleProblem(audio, engine->sampleRate(), text);
+        QVERIFY2(problem.empty(), problem.c_str());
     }
 
     // A sink that declines more samples ends the synthesis there.
