@@ -133,15 +133,24 @@ private slots:
         VerifyHeard();
     }
 
-    // A long text is cut by the next phrase, which is heard whole.
+    // A text of minutes is cut by the next phrase as soon as that comes.
     void longTextGivesWayToTheNextPhrase()
     {
-        library->Say(testing::ToBig5(testing::Welcome).append(4000, 'x'));
-        library->Say(testing::ToBig5("十3"));
+        std::string longText;
+        while (longText.size() < 4096)
+            longText += testing::ToBig5(testing::Welcome);
         const long before = testing::FileSize(audio);
+        library->Say(longText);
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (testing::FileSize(audio) == before && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(1ms);
+        QVERIFY(testing::FileSize(audio) > before);
+        library->Say(testing::ToBig5("十3"));
         QVERIFY(testing::WaitForPhrase(audio, before, PhraseLimitMs));
-        // Whatever the cut phrase left, it ends well before its minutes of audio.
-        QVERIFY(testing::FileSize(audio) - before < 60 * 22050 * 2);
+        // The whole text would be some 5 minutes of audio.
+        const double seconds = (testing::FileSize(audio) - before) / (2.0 * SampleRate);
+        qInfo("heard %.1f s", seconds);
+        QVERIFY2(seconds < 60, qPrintable(QString::number(seconds)));
     }
 
     // Stop and speak at a held key's repeat rate and faster: threads, memory

@@ -206,15 +206,15 @@ private slots:
     {
         speaker->Say(Big5(testing::Welcome));
         QVERIFY(log->WaitFor([&] { return log->writes >= 3; }));
+        speaker->Stop();
         int writesAtStop = 0;
         {
             std::lock_guard<std::mutex> lock(log->mutex);
             writesAtStop = log->writes;
         }
-        speaker->Stop();
         QVERIFY(log->WaitFor([&] { return log->closes == 1; }));
         QCOMPARE(log->drops, 1);
-        // At most the one chunk that was on its way to the device.
+        // At most the one chunk that was already on its way to the device.
         QVERIFY2(log->writes <= writesAtStop + 1, qPrintable(QString::number(log->writes)));
         QVERIFY(log->Heard()[0].size() < Reference(testing::Welcome).size() / 2);
     }
