@@ -82,6 +82,7 @@ table=$build/bench-table.md
   "$probe" keys --board "$stamped/pindoro" --floor "$floor" --runs "$runs" --presses "$presses" \
     --voice-log "$work/voice.log" --floor-voice "$stamped/govcapi.so" "${real[@]}" --log "$child_log"
   "$build/drag_harness" "$runs" "$drag_moves" 2>>"$child_log"
+  "$probe" xdrag --board "$board" --floor "$floor" --runs "$runs" --log "$child_log"
   "$probe" hold --board "$stamped/pindoro" --floor "$floor" --runs "$runs" --seconds "$hold" \
     --display-a "$display_a" --display-b "$display_b" --voice-log "$work/voice.log" "${real[@]}" \
     --log "$child_log"

@@ -10,6 +10,7 @@
 
 #include <X11/keysym.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -433,6 +434,91 @@ void RunHold(const Options& o)
               growthNote});
 }
 
+// ---- a drag through real X input ----
+
+struct XDragFigures {
+    double cpuUsPerMove = 0;
+    double cpuPercent = 0;
+    double lagMs = 0;
+};
+
+XDragFigures MeasureXDrag(Display* display, const Program& program, const std::string& log,
+                          int rate, int moves)
+{
+    WaitScreenCleared(display);
+    SelectRootMaps(display);
+    ChildProcess child({program.path}, program.env, log);
+    WaitFirstFrame(display, seconds(30), [&child] { return child.running(); });
+    std::this_thread::sleep_for(milliseconds(1500));
+    // Round the first shape's middle along a circle, one degree a move,
+    // ending half way round, where the shape then shows.
+    const auto at = [](int k, int& x, int& y) {
+        const double a = 2 * 3.14159265358979 * k / 360.0;
+        x = FirstShapeX + 100 - int(std::lround(100 * std::cos(a)));
+        y = FirstShapeY + int(std::lround(100 * std::sin(a)));
+    };
+    MovePointer(display, FirstShapeX, FirstShapeY);
+    std::this_thread::sleep_for(milliseconds(100));
+    PressButton(display, true);
+    std::this_thread::sleep_for(milliseconds(100));
+    const ProcessCounters before = Sum(ReadTasks(child.pid()));
+    const auto start = Clock::now();
+    const auto period = std::chrono::nanoseconds(1000000000LL / rate);
+    int x = 0, y = 0;
+    for (int k = 1; k <= moves; ++k) {
+        std::this_thread::sleep_until(start + k * period);
+        at(k, x, y);
+        MovePointer(display, x, y);
+    }
+    const auto last = Clock::now();
+    XDragFigures f;
+    Clock::time_point seen;
+    const bool shown = WaitColourAt(display, x, y, RedRgb, seconds(2), seen);
+    f.lagMs = shown ? Ms(seen - last) : 2000;
+    const ProcessCounters after = Sum(ReadTasks(child.pid()));
+    PressButton(display, false);
+    const double cpuSeconds = double(after.ticks - before.ticks) / TicksPerSecond();
+    f.cpuUsPerMove = cpuSeconds / moves * 1e6;
+    f.cpuPercent = 100 * cpuSeconds / std::chrono::duration<double>(last - start).count();
+    return f;
+}
+
+void RunXDrag(const Options& o)
+{
+    const Subjects s = SubjectsFrom(o);
+    const int runs = o.number("runs", 10);
+    const int rate = o.number("rate", 1000);
+    const int moves = o.number("moves", 5220); // 14.5 rounds: the end is half way round
+    DisplayPtr display = OpenDisplay();
+    std::vector<XDragFigures> board, floor;
+    for (int run = 0; run < runs; ++run) {
+        Note("X drag run " + std::to_string(run + 1) + "/" + std::to_string(runs));
+        if (run % 2 == 0)
+            board.push_back(MeasureXDrag(display.get(), s.board, s.log, rate, moves));
+        floor.push_back(MeasureXDrag(display.get(), s.floor, s.log, rate, moves));
+        if (run % 2 != 0)
+            board.push_back(MeasureXDrag(display.get(), s.board, s.log, rate, moves));
+    }
+    const auto column = [](const std::vector<XDragFigures>& v, double XDragFigures::*field) {
+        std::vector<double> values;
+        for (const XDragFigures& f : v)
+            values.push_back(f.*field);
+        return values;
+    };
+    const std::string at = " (XTest, " + std::to_string(rate) + " moves/s)";
+    PrintRow({"5g. drag: CPU per pointer move" + at, "µs",
+              column(board, &XDragFigures::cpuUsPerMove),
+              column(floor, &XDragFigures::cpuUsPerMove), "(detail)", ""});
+    const double share = SpreadOf(column(board, &XDragFigures::cpuPercent)).median;
+    const double lag = SpreadOf(column(board, &XDragFigures::lagMs)).median;
+    PrintRow({"5h. drag: CPU share" + at, "% of a core", column(board, &XDragFigures::cpuPercent),
+              column(floor, &XDragFigures::cpuPercent), "< 100 (keeps up)",
+              Verdict(share < 100 && lag <= 16)});
+    PrintRow({"5i. drag: last move → frame showing the shape there" + at, "ms",
+              column(board, &XDragFigures::lagMs), column(floor, &XDragFigures::lagMs), "≤ 16 ms",
+              Verdict(lag <= 16)});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -446,11 +532,13 @@ int main(int argc, char** argv)
             RunStartup(options);
         else if (command == "keys")
             RunKeys(options);
+        else if (command == "xdrag")
+            RunXDrag(options);
         else if (command == "hold")
             RunHold(options);
         else
             throw std::runtime_error(
-                "usage: board_probe header|startup|keys|hold --name value ...");
+                "usage: board_probe header|startup|keys|xdrag|hold --name value ...");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "board_probe: %s\n", error.what());
         return 1;

@@ -48,13 +48,20 @@ void FloorWindow::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.fillRect(event->rect(), Background);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < CircleCount; ++i) {
+    // The circle dragged last lies on top, as the board's dragged shape does.
+    const auto paintCircle = [&](int i) {
         if (!event->region().intersects(circles_[i]))
-            continue;
+            return;
         painter.setPen(colors_[i]);
         painter.setBrush(colors_[i]);
         painter.drawEllipse(QRectF(circles_[i]).adjusted(0.5, 0.5, -0.5, -0.5));
+    };
+    for (int i = 0; i < CircleCount; ++i) {
+        if (i != top_)
+            paintCircle(i);
     }
+    if (top_ >= 0)
+        paintCircle(top_);
 }
 
 void FloorWindow::paintAll(QColor color)
@@ -90,7 +97,9 @@ void FloorWindow::mousePressEvent(QMouseEvent* event)
     for (int i = CircleCount - 1; i >= 0; --i) {
         if (circles_[i].contains(at)) {
             dragged_ = i;
+            top_ = i;
             dragFrom_ = at;
+            update(circles_[i]);
             return;
         }
     }

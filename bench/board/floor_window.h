@@ -40,5 +40,6 @@ private:
     std::array<QColor, CircleCount> colors_;
     int ringTurn_ = 0;
     int dragged_ = -1;
+    int top_ = -1;
     QPoint dragFrom_;
 };

@@ -50,18 +50,24 @@ FirstFrame WaitFirstFrame(Display* display, Clock::duration timeout,
     throw std::runtime_error("no first frame on screen in time");
 }
 
-bool WaitShapeColour(Display* display, std::uint32_t rgb, Clock::duration timeout,
-                     Clock::time_point& seen)
+bool WaitColourAt(Display* display, int x, int y, std::uint32_t rgb, Clock::duration timeout,
+                  Clock::time_point& seen)
 {
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
-        if (ScreenPixel(display, FirstShapeX, FirstShapeY) == rgb) {
+        if (ScreenPixel(display, x, y) == rgb) {
             seen = Clock::now();
             return true;
         }
         std::this_thread::sleep_for(PollGap);
     }
     return false;
+}
+
+bool WaitShapeColour(Display* display, std::uint32_t rgb, Clock::duration timeout,
+                     Clock::time_point& seen)
+{
+    return WaitColourAt(display, FirstShapeX, FirstShapeY, rgb, timeout, seen);
 }
 
 void WaitScreenCleared(Display* display)

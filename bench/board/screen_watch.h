@@ -35,6 +35,10 @@ FirstFrame WaitFirstFrame(Display* display, Clock::duration timeout,
 bool WaitShapeColour(Display* display, std::uint32_t rgb, Clock::duration timeout,
                      Clock::time_point& seen);
 
+// The same at any point of the screen.
+bool WaitColourAt(Display* display, int x, int y, std::uint32_t rgb, Clock::duration timeout,
+                  Clock::time_point& seen);
+
 // Waits until the previous program's window is gone from the screen.
 void WaitScreenCleared(Display* display);
 

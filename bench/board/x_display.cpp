@@ -72,3 +72,15 @@ void SetKeyRepeat(Display* display, unsigned delayMs, unsigned intervalMs)
         throw std::runtime_error("cannot set the key repeat rate");
     XSync(display, False);
 }
+
+void MovePointer(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XFlush(display);
+}
+
+void PressButton(Display* display, bool down)
+{
+    XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
+    XFlush(display);
+}

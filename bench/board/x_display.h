@@ -24,5 +24,9 @@ void TapKey(Display* display, unsigned long keysym);
 void PressKey(Display* display, unsigned long keysym);
 void ReleaseKey(Display* display, unsigned long keysym);
 
+// Moves the pointer to (x, y) on the screen, and presses or releases button 1.
+void MovePointer(Display* display, int x, int y);
+void PressButton(Display* display, bool down);
+
 // How the X server repeats a held key: first after `delayMs`, then every `intervalMs`.
 void SetKeyRepeat(Display* display, unsigned delayMs, unsigned intervalMs);
