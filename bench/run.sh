@@ -2,7 +2,7 @@
 # Builds the benchmarks in Release (build-bench/) and prints one table: each
 # board figure beside the same figure of the floor program (a bare Qt window
 # painting ten circles), measured in the same run, alternating run by run.
-#   bench/run.sh           ten runs of everything; about twenty minutes
+#   bench/run.sh           ten runs of everything; about half an hour
 #   bench/run.sh --quick   three short runs, to try the bench itself
 # Progress goes to stderr; the table to stdout and build-bench/bench-table.md.
 set -euo pipefail
@@ -79,6 +79,11 @@ table=$build/bench-table.md
   # The same board beside a voice that does nothing: what the voice library adds.
   "$probe" startup --board "$stamped/pindoro" --floor "$floor" --runs "$runs" --idle-seconds 0 \
     --label " — board with a stand-in voice" --log "$child_log"
+  # And without its window icon: what decoding the icon costs.
+  "$probe" startup --board "$build/pindoro_iconless" --floor "$floor" --runs "$runs" \
+    --idle-seconds 0 --label " — board without window icon" --log "$child_log"
+  "$probe" startup --board "$stamped/pindoro_iconless" --floor "$floor" --runs "$runs" \
+    --idle-seconds 0 --label " — no window icon, stand-in voice" --log "$child_log"
   "$probe" keys --board "$stamped/pindoro" --floor "$floor" --runs "$runs" --presses "$presses" \
     --voice-log "$work/voice.log" --floor-voice "$stamped/govcapi.so" "${real[@]}" --log "$child_log"
   "$build/drag_harness" "$runs" "$drag_moves" 2>>"$child_log"
