@@ -3,9 +3,9 @@
 
 #include "test_support.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -70,15 +70,14 @@ private slots:
 
     void exportsOnlyTheTwoEntries()
     {
-        QProcess nm;
-        nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
-                                        QStringLiteral(GOVCAPI_LIBRARY)});
-        QVERIFY(nm.waitForFinished());
-        QCOMPARE(nm.exitCode(), 0);
+        FILE* nm = popen("nm -D --defined-only '" GOVCAPI_LIBRARY "'", "r");
+        QVERIFY(nm);
         QStringList names;
-        for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n'))
-            if (!line.trimmed().isEmpty())
-                names += line.split(' ', Qt::SkipEmptyParts).last();
+        std::array<char, 512> line{};
+        while (std::fgets(line.data(), int(line.size()), nm))
+            names +=
+                QString::fromLocal8Bit(line.data()).split(' ', Qt::SkipEmptyParts).last().trimmed();
+        QCOMPARE(pclose(nm), 0);
         names.sort();
         QCOMPARE(names, QStringList({"GOIME_speechText", "GOIME_stopSpeech"}));
     }
@@ -177,7 +176,8 @@ private slots:
         qInfo("threads %d -> %d, VmRSS %ld -> %ld KiB", threads, testing::ThreadCount(), resident,
               testing::ResidentKiB());
         QCOMPARE(testing::ThreadCount(), threads);
-        QVERIFY(testing::ResidentKiB() - resident < 8 * 1024);
+        if (testing::ResidentMemoryTellsLeaks())
+            QVERIFY(testing::ResidentKiB() - resident < 8 * 1024);
     }
 };
 

@@ -45,7 +45,8 @@ private slots:
         library->Stop();
         std::this_thread::sleep_for(300ms);
         QCOMPARE(testing::ThreadCount(), threads);
-        QVERIFY(testing::ResidentKiB() - resident < 8 * 1024);
+        if (testing::ResidentMemoryTellsLeaks())
+            QVERIFY(testing::ResidentKiB() - resident < 8 * 1024);
     }
 
     // Unloaded with a phrase waiting for a device that is not there.

@@ -98,6 +98,17 @@ long ResidentKiB()
     return StatusField("VmRSS:");
 }
 
+bool ResidentMemoryTellsLeaks()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    // valgrind preloads its own libraries into the program it runs.
+    const char* preload = std::getenv("LD_PRELOAD");
+    return !(preload && std::string_view(preload).find("vgpreload") != std::string_view::npos);
+#endif
+}
+
 double Rms(const std::vector<std::int16_t>& samples)
 {
     if (samples.empty())

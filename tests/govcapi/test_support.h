@@ -46,6 +46,10 @@ std::string AudibleProblem(const std::vector<std::int16_t>& samples, int sampleR
 int ThreadCount();
 long ResidentKiB();
 
+// Whether resident memory can show a leak: under AddressSanitizer or valgrind
+// freed blocks are held back for a while, and their leak checks do the job.
+bool ResidentMemoryTellsLeaks();
+
 // Root mean square of 16-bit samples.
 double Rms(const std::vector<std::int16_t>& samples);
 
