@@ -53,6 +53,7 @@ struct Speaker::State {
     std::condition_variable wake;
     std::condition_variable finished;
     std::optional<std::string> pending;
+    bool started = false;
     bool quit = false;
     bool done = false;
     // Bumped by every phrase, stop and shutdown; the phrase being spoken
@@ -141,17 +142,26 @@ Speaker::~Speaker()
 
 void Speaker::Say(std::string big5)
 {
+    bool start = false;
     {
         std::lock_guard<std::mutex> lock(state_->mutex);
         state_->pending = std::move(big5);
         ++state_->generation;
+        start = !state_->started;
+        state_->started = true;
     }
     state_->wake.notify_one();
-    if (worker_.joinable())
+    if (!start)
         return;
     const SignalsBlocked blocked;
     std::shared_ptr<State> state = state_;
-    worker_ = std::thread([state] { state->Run(); });
+    try {
+        worker_ = std::thread([state] { state->Run(); });
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->started = false; // tried again with the next phrase
+        throw;
+    }
 }
 
 void Speaker::Stop()
