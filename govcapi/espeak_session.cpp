@@ -1,7 +1,8 @@
 #include "govcapi/espeak_session.h"
 
+#include "govcapi/espeak_library.h"
+
 #include <atomic>
-#include <espeak-ng/speak_lib.h>
 
 namespace govcapi
 {
@@ -29,28 +30,30 @@ int OnSamples(short* samples, int count, espeak_EVENT*)
 
 } // namespace
 
-EspeakSession::EspeakSession()
+EspeakSession::EspeakSession() : espeak_(std::make_unique<EspeakLibrary>())
 {
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMilliseconds, nullptr, 0);
+    if (!espeak_->ok())
+        return;
+    const int rate = espeak_->initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMilliseconds, nullptr, 0);
     if (rate <= 0)
         return;
     initialized_ = true;
     for (const char* name : MandarinVoices) {
-        if (espeak_SetVoiceByName(name) == EE_OK) {
+        if (espeak_->setVoiceByName(name) == EE_OK) {
             voice_ = name;
             break;
         }
     }
     if (voice_.empty())
         return;
-    espeak_SetSynthCallback(OnSamples);
+    espeak_->setSynthCallback(OnSamples);
     sampleRate_ = rate;
 }
 
 EspeakSession::~EspeakSession()
 {
     if (initialized_ && !terminatedBefore.exchange(true))
-        espeak_Terminate();
+        espeak_->terminate();
 }
 
 bool EspeakSession::Synthesize(const std::string& utf8, const SampleSink& sink)
@@ -63,8 +66,8 @@ bool EspeakSession::Synthesize(const std::string& utf8, const SampleSink& sink)
         return !cut;
     };
     currentSink = &watch;
-    const espeak_ERROR result = espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
-                                             espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ERROR result = espeak_->synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
+                                               espeakCHARS_UTF8, nullptr, nullptr);
     currentSink = nullptr;
     return result == EE_OK && !cut;
 }
@@ -76,7 +79,7 @@ std::vector<std::string> EspeakSession::Phonemes(const std::string& utf8)
         return clauses;
     const void* at = utf8.c_str();
     while (at) {
-        const char* phonemes = espeak_TextToPhonemes(&at, espeakCHARS_UTF8, 0);
+        const char* phonemes = espeak_->textToPhonemes(&at, espeakCHARS_UTF8, 0);
         clauses.emplace_back(phonemes ? phonemes : "");
     }
     return clauses;

@@ -3,15 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace govcapi
 {
 
+class EspeakLibrary;
+
 // espeak-ng set up for synthesis on the calling thread, with the Mandarin
-// voice. espeak-ng keeps its state in globals: one session at a time in a
-// process, used from the thread that made it.
+// voice; libespeak-ng itself is opened here, on that thread. espeak-ng keeps
+// its state in globals: one session at a time in a process, used from the
+// thread that made it.
 class EspeakSession
 {
 public:
@@ -36,6 +40,7 @@ public:
     std::vector<std::string> Phonemes(const std::string& utf8);
 
 private:
+    std::unique_ptr<EspeakLibrary> espeak_;
     bool initialized_ = false;
     int sampleRate_ = 0;
     std::string voice_;

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <dlfcn.h>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -26,6 +28,29 @@ QByteArray RandomBytes(std::size_t size, unsigned seed, int lowest)
     for (std::size_t i = 0; i < size; ++i)
         bytes += char(byte(random));
     return bytes;
+}
+
+// Whether libespeak-ng is in this process already (nothing else here loads it).
+bool EngineLoaded()
+{
+    const std::unique_ptr<void, int (*)(void*)> handle(
+        dlopen("libespeak-ng.so.1", RTLD_LAZY | RTLD_NOLOAD), dlclose);
+    return handle != nullptr;
+}
+
+QStringList Needed(const char* library)
+{
+    FILE* readelf = popen(("readelf -d '" + std::string(library) + "'").c_str(), "r");
+    if (!readelf)
+        return {};
+    QStringList needed;
+    std::array<char, 512> line{};
+    while (std::fgets(line.data(), int(line.size()), readelf)) {
+        const QString text = QString::fromLocal8Bit(line.data());
+        if (text.contains(QLatin1String("(NEEDED)")))
+            needed += text.section('[', 1).section(']', 0, 0);
+    }
+    return pclose(readelf) == 0 ? needed : QStringList();
 }
 
 } // namespace
@@ -82,7 +107,19 @@ private slots:
         QCOMPARE(names, QStringList({"GOIME_speechText", "GOIME_stopSpeech"}));
     }
 
-    // Runs first, on a library that has not spoken yet.
+    // Loading the library on the board's thread maps no engine: espeak-ng and
+    // its audio libraries come with the first phrase, on the worker.
+    void loadingLeavesTheEngineUnloaded()
+    {
+        const QStringList needed = Needed(GOVCAPI_LIBRARY);
+        QVERIFY(needed.contains(QLatin1String("libc.so.6")));
+        QVERIFY2(!needed.join(' ').contains(QLatin1String("espeak")), qPrintable(needed.join(' ')));
+        QVERIFY(!EngineLoaded());
+        library->Stop();
+        QVERIFY(!EngineLoaded());
+    }
+
+    // Runs before any phrase, on a library that has not spoken yet.
     void stopWhileSilentIsHarmless()
     {
         for (int i = 0; i < 50; ++i)
@@ -94,6 +131,8 @@ private slots:
             library->Stop();
         VerifyHeard();
     }
+
+    void engineIsLoadedOnceSpoken() { QVERIFY(EngineLoaded()); }
 
     void speaksThroughTheDevice_data()
     {

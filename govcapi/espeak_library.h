@@ -1,0 +1,42 @@
+#pragma once
+
+#include <espeak-ng/speak_lib.h>
+#include <memory>
+
+namespace govcapi
+{
+
+// libespeak-ng, opened with dlopen by whoever makes the engine (the speaker's
+// worker), so that loading govcapi.so maps none of espeak-ng's audio
+// libraries on the loading thread. The handle is released with this object;
+// the code stays mapped (RTLD_NODELETE), since espeak-ng's own thread lives
+// on for the rest of the process.
+class EspeakLibrary
+{
+public:
+    EspeakLibrary();
+    EspeakLibrary(const EspeakLibrary&) = delete;
+    EspeakLibrary& operator=(const EspeakLibrary&) = delete;
+
+    // False when the library or one of its entries is missing.
+    bool ok() const { return handle_ && complete_; }
+
+    decltype(&::espeak_Initialize) initialize = nullptr;
+    decltype(&::espeak_SetVoiceByName) setVoiceByName = nullptr;
+    decltype(&::espeak_SetSynthCallback) setSynthCallback = nullptr;
+    decltype(&::espeak_Synth) synth = nullptr;
+    decltype(&::espeak_TextToPhonemes) textToPhonemes = nullptr;
+    decltype(&::espeak_Terminate) terminate = nullptr;
+
+private:
+    struct Closer {
+        void operator()(void* handle) const;
+    };
+    std::unique_ptr<void, Closer> handle_;
+    bool complete_ = false;
+};
+
+// The file opened: the library's run-time name, as its package installs it.
+inline constexpr const char* EspeakLibraryName = "libespeak-ng.so.1";
+
+} // namespace govcapi
