@@ -22,8 +22,11 @@ void EspeakLibrary::Closer::operator()(void* handle) const
     dlclose(handle);
 }
 
+// Lazy: espeak-ng's own calls into its dependencies (most of which bind at
+// load anyway) are resolved when first made, which brings the first phrase a
+// millisecond or two sooner.
 EspeakLibrary::EspeakLibrary()
-    : handle_(dlopen(EspeakLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE))
+    : handle_(dlopen(EspeakLibraryName, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
 {
     if (!handle_)
         return;

@@ -6,6 +6,12 @@
 //                                   VmRSS once the welcome has been spoken
 //                                   into ALSA's null device and has ended;
 //                                   then stays SECONDS, for /proc/PID/smaps
+//   voice_footprint unset LIBRARY [SECONDS]
+//                                   the same with ALSA's own configuration
+//                                   (without a sound card: no device)
+//   voice_footprint first LIBRARY   from GOIME_speechText to the first bytes
+//                                   ALSA's file plugin writes (the engine is
+//                                   loaded and started on the way)
 //
 // For dlopen's instruction count run "load" under
 //   valgrind --tool=callgrind --toggle-collect=_dl_open voice_footprint load ...
@@ -18,6 +24,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
 #include <link.h>
 #include <string>
@@ -28,6 +35,18 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
+
+// A field of /proc/self/status, in KiB.
+long StatusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0 && line.size() > std::strlen(field) &&
+            line[std::strlen(field)] == ':')
+            return std::atol(line.c_str() + std::strlen(field) + 1);
+    return -1;
+}
 
 int LoadedObjects()
 {
@@ -98,14 +117,16 @@ int Load(const char* path)
     return 0;
 }
 
-int Speak(const char* path, int holdSeconds)
+int Speak(const char* path, bool nullDevice, int holdSeconds)
 {
     char folder[] = "/tmp/voice-footprint-XXXXXX";
     if (!mkdtemp(folder))
         return 2;
     const std::string config = std::string(folder) + "/asound.conf";
-    std::ofstream(config) << "pcm.!default { type null }\n";
-    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    if (nullDevice) {
+        std::ofstream(config) << "pcm.!default { type null }\n";
+        setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    }
 
     testing::VoiceLibrary library(path);
     if (!library.loaded())
@@ -113,12 +134,36 @@ int Speak(const char* path, int holdSeconds)
     const long loaded = testing::ResidentKiB();
     library.Say(testing::ToBig5(testing::Welcome));
     WaitUntilQuiet();
-    std::printf("VmRSS loaded %ld KiB, after the welcome %ld KiB, threads %d\n", loaded,
-                testing::ResidentKiB(), testing::ThreadCount());
+    std::printf("VmRSS loaded %ld KiB, after the welcome %ld KiB (anonymous %ld, files %ld), "
+                "threads %d\n",
+                loaded, testing::ResidentKiB(), StatusKiB("RssAnon"), StatusKiB("RssFile"),
+                testing::ThreadCount());
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::seconds(holdSeconds));
     std::remove(config.c_str());
     rmdir(folder);
+    return 0;
+}
+
+int First(const char* path)
+{
+    char folder[] = "/tmp/voice-footprint-XXXXXX";
+    if (!mkdtemp(folder))
+        return 2;
+    const std::string audio = std::string(folder) + "/audio.raw";
+    testing::UseFileDevice(std::string(folder) + "/asound.conf", audio);
+    testing::VoiceLibrary library(path);
+    if (!library.loaded())
+        return 1;
+    const auto start = Clock::now();
+    library.Say(testing::ToBig5(testing::Welcome));
+    const auto limit = start + std::chrono::seconds(10);
+    while (testing::FileSize(audio) == 0 && Clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+    std::printf("first samples %.1f ms after the call\n", took.count());
+    testing::WaitForPhrase(audio, 0, 10000);
+    std::filesystem::remove_all(folder);
     return 0;
 }
 
@@ -128,8 +173,12 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "load") == 0)
         return Load(argv[2]);
-    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "speak") == 0)
-        return Speak(argv[2], argc == 4 ? std::atoi(argv[3]) : 0);
-    std::fprintf(stderr, "usage: %s load LIBRARY | speak LIBRARY [SECONDS]\n", argv[0]);
+    if (argc == 3 && std::strcmp(argv[1], "first") == 0)
+        return First(argv[2]);
+    const bool speak = argc >= 3 && std::strcmp(argv[1], "speak") == 0;
+    const bool unset = argc >= 3 && std::strcmp(argv[1], "unset") == 0;
+    if ((speak || unset) && argc <= 4)
+        return Speak(argv[2], speak, argc == 4 ? std::atoi(argv[3]) : 0);
+    std::fprintf(stderr, "usage: %s load|first LIBRARY | speak|unset LIBRARY [SECONDS]\n", argv[0]);
     return 2;
 }
