@@ -3,11 +3,27 @@
 #include <algorithm>
 #include <array>
 #include <dlfcn.h>
+#include <string>
 
 namespace govcapi
 {
 namespace
 {
+
+// The stand-in sound-device library beside the file holding this code, opened
+// by its full path; null where there is none (the tests' own programs).
+void* OpenSilentAudio()
+{
+    Dl_info self{};
+    if (!dladdr(reinterpret_cast<void*>(&OpenSilentAudio), &self) || !self.dli_fname)
+        return nullptr;
+    const std::string own = self.dli_fname;
+    const std::size_t slash = own.rfind('/');
+    if (slash == std::string::npos)
+        return nullptr;
+    const std::string path = own.substr(0, slash + 1) + SilentAudioFileName;
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+}
 
 template <typename F> bool Bind(void* library, const char* name, F& entry)
 {
@@ -25,8 +41,11 @@ void EspeakLibrary::Closer::operator()(void* handle) const
 // Lazy: espeak-ng's own calls into its dependencies (most of which bind at
 // load anyway) are resolved when first made, which brings the first phrase a
 // millisecond or two sooner.
+// The stand-in goes first: a library already loaded under the soname
+// espeak-ng asks for is the one its dependency resolves to.
 EspeakLibrary::EspeakLibrary()
-    : handle_(dlopen(EspeakLibraryName, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
+    : silentAudio_(OpenSilentAudio()),
+      handle_(dlopen(EspeakLibraryName, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
 {
     if (!handle_)
         return;

@@ -32,11 +32,15 @@ private:
     struct Closer {
         void operator()(void* handle) const;
     };
+    std::unique_ptr<void, Closer> silentAudio_;
     std::unique_ptr<void, Closer> handle_;
     bool complete_ = false;
 };
 
 // The file opened: the library's run-time name, as its package installs it.
 inline constexpr const char* EspeakLibraryName = "libespeak-ng.so.1";
+
+// The stand-in for espeak-ng's sound-device library, in govcapi.so's own folder.
+inline constexpr const char* SilentAudioFileName = "govcapi-silent-audio.so";
 
 } // namespace govcapi

@@ -132,7 +132,21 @@ private slots:
         VerifyHeard();
     }
 
-    void engineIsLoadedOnceSpoken() { QVERIFY(EngineLoaded()); }
+    void engineIsLoadedOnceSpoken()
+    {
+        QVERIFY(EngineLoaded());
+        // espeak-ng's sound-device library is our silent stand-in, so none of
+        // PulseAudio's tree came along.
+        const std::unique_ptr<void, int (*)(void*)> audio(
+            dlopen("libpcaudio.so.0", RTLD_LAZY | RTLD_NOLOAD), dlclose);
+        QVERIFY(audio);
+        Dl_info where{};
+        QVERIFY(dladdr(dlsym(audio.get(), "create_audio_device_object"), &where));
+        QVERIFY2(QByteArray(where.dli_fname).endsWith("/govcapi-silent-audio.so"), where.dli_fname);
+        const std::unique_ptr<void, int (*)(void*)> pulse(
+            dlopen("libpulse.so.0", RTLD_LAZY | RTLD_NOLOAD), dlclose);
+        QVERIFY(!pulse);
+    }
 
     void speaksThroughTheDevice_data()
     {
