@@ -2,22 +2,21 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
-#include <QTimer>
+#include <QPixmap>
 
 namespace
 {
 
-QIcon BoardIcon()
+std::vector<QImage> DecodeIconImages()
 {
-    QIcon icon;
+    std::vector<QImage> images;
     for (int size : {16, 32, 48, 64, 128, 256}) {
-        const QString name = QStringLiteral(":/icons/pindoro-%1.png").arg(size);
-        if (QFile::exists(name))
-            icon.addFile(name, QSize(size, size));
+        QImage image(QStringLiteral(":/icons/pindoro-%1.png").arg(size));
+        if (!image.isNull())
+            images.push_back(std::move(image));
     }
-    return icon;
+    return images;
 }
 
 } // namespace
@@ -27,12 +26,29 @@ WindowIconAfterFirstFrame::WindowIconAfterFirstFrame(QObject* window) : QObject(
     window->installEventFilter(this);
 }
 
+WindowIconAfterFirstFrame::~WindowIconAfterFirstFrame()
+{
+    if (decoder_.joinable())
+        decoder_.join();
+}
+
 bool WindowIconAfterFirstFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint) {
+    if (event->type() == QEvent::Paint && !decoder_.joinable()) {
         watched->removeEventFilter(this);
-        // Queued, so that the frame being painted reaches the screen first.
-        QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(BoardIcon()); });
+        decoder_ = std::thread([this] {
+            std::vector<QImage> images = DecodeIconImages();
+            QMetaObject::invokeMethod(
+                this, [this, images = std::move(images)] { Apply(images); }, Qt::QueuedConnection);
+        });
     }
     return false;
+}
+
+void WindowIconAfterFirstFrame::Apply(const std::vector<QImage>& images)
+{
+    QIcon icon;
+    for (const QImage& image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
+    QApplication::setWindowIcon(icon);
 }

@@ -1,16 +1,26 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
+#include <thread>
+#include <vector>
 
 // Gives the application its window icon once `window` has painted its first
-// frame: decoding the icon images costs more than the rest of the board's
-// start-up, and nobody sees the icon before the board anyway.
+// frame. Decoding the icon images costs more than the rest of the board's
+// start-up, so it runs on a thread of its own; only the finished images are
+// handed to the window, and nobody sees the icon before the board anyway.
 class WindowIconAfterFirstFrame : public QObject
 {
     Q_OBJECT
 public:
     explicit WindowIconAfterFirstFrame(QObject* window);
+    ~WindowIconAfterFirstFrame() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Apply(const std::vector<QImage>& images);
+
+    std::thread decoder_;
 };
