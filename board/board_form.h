@@ -125,5 +125,4 @@ private:
     std::unique_ptr<InputMethods> inputMethods_;
     std::vector<std::string> voicePlaces_;
     bool created_ = false;
-    bool shown_ = false;
 };
