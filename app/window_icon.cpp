@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 namespace
 {
@@ -21,7 +24,8 @@ std::vector<QImage> DecodeIconImages()
 
 } // namespace
 
-WindowIconAfterFirstFrame::WindowIconAfterFirstFrame(QObject* window) : QObject(window)
+WindowIconAfterFirstFrame::WindowIconAfterFirstFrame(QWidget* window)
+    : QObject(window), window_(window)
 {
     window->installEventFilter(this);
 }
@@ -32,17 +36,34 @@ WindowIconAfterFirstFrame::~WindowIconAfterFirstFrame()
         decoder_.join();
 }
 
+// The widget paints its first frame before its window is mapped; only the
+// window's first exposure means the frame is on the screen.
 bool WindowIconAfterFirstFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && !decoder_.joinable()) {
+    if (watched == window_) {
+        QWindow* handle = window_->windowHandle();
+        if (event->type() == QEvent::Show && handle) {
+            window_->removeEventFilter(this);
+            handle->installEventFilter(this);
+        }
+    } else if (event->type() == QEvent::Expose && window_->windowHandle() == watched &&
+               window_->windowHandle()->isExposed()) {
         watched->removeEventFilter(this);
-        decoder_ = std::thread([this] {
-            std::vector<QImage> images = DecodeIconImages();
-            QMetaObject::invokeMethod(
-                this, [this, images = std::move(images)] { Apply(images); }, Qt::QueuedConnection);
-        });
+        // Queued, so that the exposed frame is flushed first.
+        QTimer::singleShot(0, this, &WindowIconAfterFirstFrame::StartDecoding);
     }
     return false;
+}
+
+void WindowIconAfterFirstFrame::StartDecoding()
+{
+    if (decoder_.joinable())
+        return;
+    decoder_ = std::thread([this] {
+        std::vector<QImage> images = DecodeIconImages();
+        QMetaObject::invokeMethod(
+            this, [this, images = std::move(images)] { Apply(images); }, Qt::QueuedConnection);
+    });
 }
 
 void WindowIconAfterFirstFrame::Apply(const std::vector<QImage>& images)

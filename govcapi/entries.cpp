@@ -10,11 +10,15 @@
 namespace
 {
 
+constexpr std::chrono::milliseconds EngineHoldBack(200);
+
 govcapi::Speaker& TheSpeaker()
 {
     // Made on the first call, so loading the library costs the board nothing;
-    // destroyed when the library is finalized.
-    static govcapi::Speaker speaker(govcapi::MakeAlsaOutput());
+    // destroyed when the library is finalized. The board's first call comes
+    // while it builds its window; its first frame is out well within the
+    // engine's hold-back, and the welcome is heard a moment later.
+    static govcapi::Speaker speaker(govcapi::MakeAlsaOutput(), EngineHoldBack);
     return speaker;
 }
 

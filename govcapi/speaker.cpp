@@ -47,7 +47,10 @@ private:
 } // namespace
 
 struct Speaker::State {
-    explicit State(std::unique_ptr<AudioOutput> out) : output(std::move(out)) {}
+    State(std::unique_ptr<AudioOutput> out, std::chrono::milliseconds engineHoldBack)
+        : output(std::move(out)), engineNotBefore(std::chrono::steady_clock::now() + engineHoldBack)
+    {
+    }
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -60,8 +63,11 @@ struct Speaker::State {
     // carries the number it was taken with and ends once they differ.
     std::atomic<unsigned long> generation{0};
     std::unique_ptr<AudioOutput> output;
+    const std::chrono::steady_clock::time_point engineNotBefore;
 
     void Run();
+    // Waits out the engine's hold-back; false when told to quit meanwhile.
+    bool WaitForEngineStart();
     void Speak(EspeakSession& engine, const std::string& big5, unsigned long mine);
     bool Current(unsigned long mine) const { return generation.load() == mine; }
 };
@@ -69,7 +75,10 @@ struct Speaker::State {
 void Speaker::State::Run()
 {
     {
-        EspeakSession engine;
+        // Started with the first phrase still wanted when the worker gets to
+        // it: phrases stopped at once (as the board's own start-up ones are)
+        // never cost the engine's start.
+        std::optional<EspeakSession> engine;
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return quit || pending.has_value(); });
@@ -79,7 +88,16 @@ void Speaker::State::Run()
             pending.reset();
             const unsigned long mine = generation.load();
             lock.unlock();
-            Speak(engine, text, mine);
+            if (Current(mine)) {
+                if (!engine) {
+                    if (!WaitForEngineStart()) {
+                        lock.lock();
+                        break;
+                    }
+                    engine.emplace();
+                }
+                Speak(*engine, text, mine);
+            }
             lock.lock();
             if (!pending && output->isOpen()) {
                 lock.unlock();
@@ -93,6 +111,13 @@ void Speaker::State::Run()
     std::lock_guard<std::mutex> lock(mutex);
     done = true;
     finished.notify_all();
+}
+
+bool Speaker::State::WaitForEngineStart()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    wake.wait_until(lock, engineNotBefore, [this] { return quit; });
+    return !quit;
 }
 
 void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsigned long mine)
@@ -116,8 +141,8 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
         output->Drop();
 }
 
-Speaker::Speaker(std::unique_ptr<AudioOutput> output)
-    : state_(std::make_shared<State>(std::move(output)))
+Speaker::Speaker(std::unique_ptr<AudioOutput> output, std::chrono::milliseconds engineHoldBack)
+    : state_(std::make_shared<State>(std::move(output), engineHoldBack))
 {
 }
 

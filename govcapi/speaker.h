@@ -2,6 +2,7 @@
 
 #include "govcapi/audio_output.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,7 +17,12 @@ namespace govcapi
 class Speaker
 {
 public:
-    explicit Speaker(std::unique_ptr<AudioOutput> output);
+    // The engine starts no sooner than `engineHoldBack` after the speaker is
+    // made: a program makes its voice while it starts, and the engine's own
+    // start (mapping espeak-ng, reading its voice data) competes with the
+    // program's first frame even from another core.
+    explicit Speaker(std::unique_ptr<AudioOutput> output,
+                     std::chrono::milliseconds engineHoldBack = std::chrono::milliseconds(0));
     // Cuts any phrase and stops the worker; espeak-ng is terminated on it.
     ~Speaker();
     Speaker(const Speaker&) = delete;
