@@ -32,7 +32,11 @@ std::string PrepareForVoice(std::string_view utf8)
             }
         }
         if (!replaced) {
-            out += utf8.front();
+            // Control characters are espeak-ng's own markup (Ctrl-A starts an
+            // embedded command) and some make espeak-ng 1.51 read out of
+            // bounds: they are read as a pause.
+            const unsigned char c = static_cast<unsigned char>(utf8.front());
+            out += (c < 0x20 || c == 0x7F) ? ' ' : utf8.front();
             utf8.remove_prefix(1);
         }
     }

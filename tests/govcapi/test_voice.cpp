@@ -84,6 +84,29 @@ private slots:
 
     void cleanupTestCase() { engine.reset(); }
 
+    // espeak-ng never sees control characters: some are its own markup, and
+    // one mix of them read out of bounds inside espeak_Synth.
+    void controlCharactersBecomePauses_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("prepared");
+        QTest::newRow("Ctrl-A before a letter") << QByteArray("\x01"
+                                                              "B")
+                                                << QByteArray(" B");
+        QTest::newRow("escape and delete") << QByteArray("a\x1b\x7f"
+                                                         "b")
+                                           << QByteArray("a  b");
+        QTest::newRow("tab and newline") << QByteArray("a\tb\nc") << QByteArray("a b c");
+        QTest::newRow("printable stays") << QByteArray("K O") << QByteArray("K O");
+    }
+
+    void controlCharactersBecomePauses()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, prepared);
+        QCOMPARE(QByteArray::fromStdString(govcapi::PrepareForVoice(text.toStdString())), prepared);
+    }
+
     void readsEveryBoardTextAsMandarin_data()
     {
         QTest::addColumn<QString>("text");
