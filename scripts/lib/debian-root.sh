@@ -1,0 +1,83 @@
+# Throwaway Debian 12 roots for tests that must not touch this machine's own
+# set-up: a fresh machine for the newcomer's check, sound servers whose ALSA
+# glue conflicts with the host's. Source it from bash; needs root.
+#
+#   debian_root_make DIR [PACKAGE ...]   unpack a minimal bookworm into DIR,
+#                                        with PACKAGEs installed
+#   debian_root_run DIR COMMAND ...      run COMMAND inside DIR, with proc,
+#                                        sys, dev and a private /tmp mounted in
+#                                        a mount namespace of its own
+#
+# Roots are kept as tarballs in the cache, keyed by suite and package list,
+# so only the first run downloads; a root made from one is fresh every time.
+
+debian_root_cache() {
+  printf '%s/debian' "${PINDORO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pindoro}"
+}
+
+# The mirror this machine's apt already uses, so a root needs no other host.
+debian_root_mirror() {
+  local uri
+  uri=$(grep -hsE '^(URIs:|deb )' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list \
+    | grep -v security | head -n 1 | sed -E 's/^URIs:[[:space:]]*//; s/^deb (\[[^]]*\] )?//; s/[[:space:]].*//')
+  printf '%s' "${uri:-http://deb.debian.org/debian}"
+}
+
+debian_root_base_tarball() {
+  local cache tarball work
+  cache=$(debian_root_cache)
+  tarball=$cache/bookworm-minbase.tar
+  if [ ! -s "$tarball" ]; then
+    mkdir -p "$cache"
+    work=$(mktemp -d "$cache/base.XXXXXX")
+    echo "Making a minimal Debian 12 root (once; kept in $cache)" >&2
+    debootstrap --variant=minbase bookworm "$work/root" "$(debian_root_mirror)" >"$work/debootstrap.log" 2>&1 \
+      || { tail -n 20 "$work/debootstrap.log" >&2; rm -rf "$work"; return 1; }
+    tar -C "$work/root" -cf "$work/root.tar" . && mv "$work/root.tar" "$tarball"
+    rm -rf "$work"
+  fi
+  printf '%s' "$tarball"
+}
+
+debian_root_run() {
+  local dir=$1
+  shift
+  unshare -m --propagation private -- /bin/bash -c '
+    set -e
+    dir=$1; shift
+    mount -t proc proc "$dir/proc"
+    mount --rbind /sys "$dir/sys"
+    mount --rbind /dev "$dir/dev"
+    mount -t tmpfs tmpfs "$dir/tmp"
+    mount -t tmpfs tmpfs "$dir/run"
+    cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
+    exec chroot "$dir" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" "$@"
+  ' debian-root "$dir" "$@"
+}
+
+debian_root_make() {
+  local dir=$1
+  shift
+  local base cache key tarball work
+  base=$(debian_root_base_tarball) || return 1
+  if [ $# -eq 0 ]; then
+    mkdir -p "$dir" && tar -C "$dir" -xf "$base"
+    return
+  fi
+  cache=$(debian_root_cache)
+  key=$(printf '%s\n' "$@" | sort -u | sha256sum | cut -c1-16)
+  tarball=$cache/bookworm-minbase-$key.tar
+  if [ ! -s "$tarball" ]; then
+    work=$(mktemp -d "$cache/root.XXXXXX")
+    tar -C "$work" -xf "$base"
+    echo "Installing into a Debian 12 root (once; kept in $cache): $*" >&2
+    debian_root_run "$work" /bin/sh -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -q --no-install-recommends "$@" && apt-get clean' root-install "$@" \
+      >"$cache/root-$key.log" 2>&1 \
+      || { tail -n 20 "$cache/root-$key.log" >&2; rm -rf "$work"; return 1; }
+    tar -C "$work" -cf "$tarball.part" . && mv "$tarball.part" "$tarball"
+    rm -rf "$work"
+  fi
+  mkdir -p "$dir" && tar -C "$dir" -xf "$tarball"
+}
