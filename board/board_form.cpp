@@ -6,11 +6,10 @@
 #include "board/fonts.h"
 #include "board/palette.h"
 #include "board/panel.h"
+#include "board/screen_cover.h"
 #include "board/shape.h"
 #include "voice/ime_activation.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -45,9 +44,9 @@ TForm1::TForm1(BoardOutside outside, QWidget* parent)
     }
     created_ = true;
     // The window's own geometry, not only the full-screen request: without a
-    // window manager nobody else would size it to the screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
+    // window manager nobody else would size it to the screen, or follow the
+    // screen when it changes.
+    (new ScreenCover(this))->Cover();
     setWindowState(Qt::WindowFullScreen);
     AlignEdgePanels();
     FormResize();
@@ -247,6 +246,9 @@ void TForm1::showEvent(QShowEvent* event)
         return;
     if (QWindow* window = windowHandle())
         window->installEventFilter(this);
+    // The keyboard focus taken, not left to follow the pointer as it does
+    // with no window manager: keys reach the board wherever the pointer is.
+    activateWindow();
     FormShow();
 }
 

@@ -1,6 +1,7 @@
 #include "board/key_map.h"
 
 #include <QKeyEvent>
+#include <string>
 
 namespace
 {
@@ -20,6 +21,38 @@ int MainRowDigit(quint32 scanCode)
     return int((scanCode - first + 1) % 10);
 }
 
+// The letter the US layout gives the key with a native scan code, or 0.
+int UsLetter(quint32 scanCode)
+{
+#ifndef _WIN32
+    // XKB key codes are the set-1 scan codes plus 8.
+    constexpr quint32 offset = 8;
+    if (scanCode < offset)
+        return 0;
+    scanCode -= offset;
+#endif
+    struct Row {
+        quint32 first;
+        const char* letters;
+    };
+    constexpr Row rows[] = {{0x10, "QWERTYUIOP"}, {0x1E, "ASDFGHJKL"}, {0x2C, "ZXCVBNM"}};
+    for (const Row& row : rows) {
+        const quint32 length = quint32(std::char_traits<char>::length(row.letters));
+        if (scanCode >= row.first && scanCode < row.first + length)
+            return row.letters[scanCode - row.first];
+    }
+    return 0;
+}
+
+// A letter of a script other than Latin: Cyrillic, Greek, Hebrew and the like.
+bool NonLatinLetter(int key)
+{
+    if (key <= 0 || key > 0x10FFFF) // Qt's own key codes lie above every character
+        return false;
+    const auto c = char32_t(key);
+    return QChar::isLetter(c) && QChar::script(c) != QChar::Script_Latin;
+}
+
 } // namespace
 
 int VirtualKeyCode(const QKeyEvent& event)
@@ -37,6 +70,12 @@ int VirtualKeyCode(const QKeyEvent& event)
         return VirtualKeys::Digit0 + (key - Qt::Key_0);
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return VirtualKeys::LetterA + (key - Qt::Key_A);
+    // Where the layout's letters are no Latin ones, a letter key is named by
+    // its place, as the US layout names it.
+    if (NonLatinLetter(key)) {
+        if (const int letter = UsLetter(event.nativeScanCode()))
+            return letter;
+    }
     if (key == Qt::Key_Space)
         return VirtualKeys::Space;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)

@@ -14,6 +14,8 @@ constexpr int F1 = 112;     // F1 to F24: 112 to 135
 
 // The virtual-key code of a key press, or 0 for a key the board never acts on.
 // Digits come from the physical key of the main row, so Shift+3 is still 3
-// and layouts whose top row gives symbols unshifted still give digits; letters
-// follow the keyboard layout; modifiers never change the code.
+// and layouts whose top row gives symbols unshifted still give digits; Latin
+// letters follow the keyboard layout, and a letter key giving a letter of
+// another script (Cyrillic, Greek, Hebrew...) is the letter the US layout has
+// in its place; modifiers never change the code.
 int VirtualKeyCode(const QKeyEvent& event);

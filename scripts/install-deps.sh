@@ -9,6 +9,7 @@ run_packages=(
   qt6-base-dev
   libespeak-ng-dev espeak-ng-data
   fonts-arphic-ukai fonts-lato fonts-dejavu-core
+  qt6-wayland x11-xserver-utils cage xwayland
 )
 test_packages=(
   espeak-ng sox
@@ -16,6 +17,7 @@ test_packages=(
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  x11-xkb-utils grim
 )
 
 wanted=("${run_packages[@]}")

@@ -1,23 +1,38 @@
 #include "voice/speech_binding.h"
 
+#include "platform/trusted_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
+namespace
+{
+
+#ifdef _WIN32
+constexpr const char* ProductPlace = "c:\\going32\\govcapi.dll";
+constexpr const char* OwnName = "govcapi.dll";
+#else
+constexpr const char* ProductPlace = "/opt/going32/govcapi.so";
+constexpr const char* OwnName = "govcapi.so";
+#endif
+
+// The product's folder is trusted only while no stranger can change what is
+// in it; the board's own folder is as safe as the board itself.
+bool MayLoad(const std::string& place)
+{
+    return place != ProductPlace || OnlyOwnerCanChange(place);
+}
+
+} // namespace
+
 std::vector<std::string> DefaultVoicePlaces()
 {
-#ifdef _WIN32
-    const char* productPlace = "c:\\going32\\govcapi.dll";
-    const char* ownName = "govcapi.dll";
-#else
-    const char* productPlace = "/opt/going32/govcapi.so";
-    const char* ownName = "govcapi.so";
-#endif
-    std::vector<std::string> places{productPlace};
+    std::vector<std::string> places{ProductPlace};
     // Never the current folder: a library planted wherever the board happens
     // to be started from must not run.
     const QString ownFolder = QCoreApplication::applicationDirPath();
     if (!ownFolder.isEmpty())
-        places.push_back(QDir::toNativeSeparators(QDir(ownFolder).filePath(ownName)).toStdString());
+        places.push_back(QDir::toNativeSeparators(QDir(ownFolder).filePath(OwnName)).toStdString());
     return places;
 }
 
@@ -26,7 +41,7 @@ void SpeechBinding::Load(const std::vector<std::string>& places)
     for (const std::string& place : places) {
         if (VoiceLib)
             break;
-        if (SharedLibrary::FileExists(place))
+        if (SharedLibrary::FileExists(place) && MayLoad(place))
             VoiceLib = SharedLibrary::Open(place);
     }
     if (!VoiceLib)

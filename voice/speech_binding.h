@@ -27,7 +27,8 @@ class SpeechBinding
 public:
     // Tries each place in order: a file that exists is loaded by its full
     // path; the first library that loads is kept. A kept library lacking
-    // either entry is released at once.
+    // either entry is released at once. The speech product's own place is
+    // passed over while anyone but root and the user could change it.
     void Load(const std::vector<std::string>& places);
     // Stops whatever is being spoken, then speaks `text`; nothing without a library.
     void Speak(const QByteArray& text) const;

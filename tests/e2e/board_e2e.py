@@ -547,10 +547,16 @@ class Session:
         os.mkdir(runtime, 0o700)
         env = dict(self.env, PINDORO_TEST_VOICE_LOG=self.voice_log, XDG_RUNTIME_DIR=runtime)
         env.update(self.args.extra_env)
+        self.board_env = env
         self.board_out = os.path.join(self.work, "board.out")
         with open(self.board_out, "wb") as out:
             # Started from the work folder: the board must find its voice beside itself.
-            self.board = spawn([program], cwd=self.work, env=env, stdout=out, stderr=subprocess.STDOUT)
+            self.board = spawn(self.board_argv(program), cwd=self.work, env=env, stdout=out,
+                               stderr=subprocess.STDOUT)
+
+    def board_argv(self, program):
+        """The command that starts the board; other suites may wrap or extend it."""
+        return [program]
 
     # -- tools ---------------------------------------------------------------
 

@@ -98,6 +98,30 @@ void InputKeysTest::keyMap_data()
                               << RecordingVoiceClient::TextLine(ColorNames[l.index]);
     QTest::newRow("shift+K") << int(Qt::Key_K) << shift << 0u << Unchanged << 10 << Unchanged
                              << RecordingVoiceClient::TextLine(ColorNames[10]);
+
+    // A letter of another script is the letter the US layout has on its key
+    // (XKB key codes); a Latin letter is the layout's own, wherever its key is.
+    const struct {
+        const char* name;
+        int key;
+        int modifiers;
+        uint scan;
+        int index;
+    } placed[] = {
+        {"Cyrillic К on the R key", 0x41A, none, 27, 0},
+        {"Cyrillic Щ on the O key", 0x429, none, 32, 1},
+        {"Cyrillic Ф on the A key", 0x424, none, 38, 9},
+        {"Cyrillic Л on the K key, shifted", 0x41B, shift, 45, 10},
+        {"Cyrillic И on the B key, with ctrl", 0x418, ctrl, 56, 5},
+        {"Greek Ρ on the R key", 0x3A1, none, 27, 0},
+        {"Hebrew ש on the A key", 0x5E9, none, 38, 9},
+        {"Arabic ش on the A key", 0x634, none, 38, 9},
+        {"AZERTY A on the Q key", Qt::Key_A, none, 24, 9},
+        {"AZERTY W on the Z key", Qt::Key_W, none, 52, 8},
+    };
+    for (const auto& p : placed)
+        QTest::newRow(p.name) << p.key << p.modifiers << p.scan << Unchanged << p.index << Unchanged
+                              << RecordingVoiceClient::TextLine(ColorNames[p.index]);
     QTest::newRow("ctrl+alt+G") << int(Qt::Key_G) << (ctrl | alt) << 0u << Unchanged << 3
                                 << Unchanged << RecordingVoiceClient::TextLine(ColorNames[3]);
 
@@ -134,6 +158,13 @@ void InputKeysTest::keyMap_data()
         {"F8", Qt::Key_F8, none, 74},
         {"Z", Qt::Key_Z, none, 52},
         {"# elsewhere", Qt::Key_NumberSign, shift, 0},
+        {"AZERTY Q on the A key", Qt::Key_Q, none, 38},
+        {"AZERTY M on the ; key", Qt::Key_M, none, 47},
+        {"German Ä on the ' key", Qt::Key_Adiaeresis, none, 48},
+        {"Cyrillic В on the D key", 0x412, none, 40},
+        {"Cyrillic Ж on the ; key", 0x416, none, 47},
+        {"Cyrillic К without scan code", 0x41A, none, 0},
+        {"Greek Α on the keypad", 0x391, keypad, 38},
     };
     for (const auto& s : silent)
         QTest::newRow(s.name) << s.key << s.modifiers << s.scan << Unchanged << RingColours

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+class QScreen;
+class QWidget;
+
+// Keeps a window over the whole of its screen through every change of the
+// screen's size and of the monitors. A window manager does this for a
+// full-screen window; with none, nobody else would.
+class ScreenCover : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScreenCover(QWidget* window);
+
+    // Gives the window the screen its size, now.
+    void Cover();
+
+private:
+    void Watch(QScreen* screen);
+    void CoverSoon();
+
+    QWidget* window_;
+    bool pending_ = false;
+};

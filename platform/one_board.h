@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+// One board per user and display. The first board on a display holds the
+// claim for as long as it runs; a later start on the same display finds the
+// claim taken, asks the holder to come to the front, and can go.
+class OneBoard : public QObject
+{
+    Q_OBJECT
+public:
+    // `display` names the display the board shows on, as the windowing system
+    // knows it (for example "xcb:0" or "wayland:wayland-0").
+    explicit OneBoard(const QString& display, QObject* parent = nullptr);
+    ~OneBoard() override;
+
+    // Whether another board holds the claim; it has been asked to come to the front.
+    bool heldElsewhere() const { return heldElsewhere_; }
+
+signals:
+    // A later start asked this board to come to the front.
+    void frontWanted();
+
+private:
+    struct Claim;
+    std::unique_ptr<Claim> claim_;
+    bool heldElsewhere_ = false;
+};
+
+// The name OneBoard is given for the display this application shows on.
+QString SessionDisplayName();

@@ -1,0 +1,619 @@
+#!/usr/bin/python3
+"""End-to-end runs of the board in the homes it meets.
+
+Screens that change size and several monitors with no window manager, the
+child's X session, keyboard layouts, a second start, Qt's options on the
+command line, no display at all, a first voice place that strangers could
+write, and the Wayland child's session on cage. The X server, the input, the
+screenshots and the voice log are those of board_e2e.py.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import board_e2e as e2e  # noqa: E402
+from board_e2e import (DEADLINE, PALETTE, RESET_WORD, CHANGE_WORD, WELCOME, KIND_WORD,  # noqa: E402
+                       Failure, Image, Scene, Session, number_word, say, spawn, touch_edge,
+                       wait_for)
+
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these runs
+NOBODY = 65534
+
+# ---------------------------------------------------------------------------
+# Screens and monitors
+
+
+def window_geometry(s):
+    out = s.run(["xwininfo", "-id", s.window])
+    values = {}
+    for line in out.splitlines():
+        if ":" in line:
+            k, _, v = line.partition(":")
+            values[k.strip()] = v.strip()
+    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                          "Width", "Height"))
+
+
+def resize_scene(s, width, height):
+    s.width, s.height = width, height
+    s.scene.width, s.scene.height = width, height
+
+
+def add_mode(s, width, height):
+    """A mode for Xvfb's one output; Xvfb keeps it while the server runs (-noreset)."""
+    name = "%dx%d" % (width, height)
+    if name in s.run(["xrandr"]):
+        return
+    htotal, vtotal = width + 160, height + 30
+    s.run(["xrandr", "--newmode", name, "%.2f" % (htotal * vtotal * 60 / 1e6),
+           str(width), str(width + 48), str(width + 112), str(htotal),
+           str(height), str(height + 3), str(height + 8), str(vtotal)])
+    s.run(["xrandr", "--addmode", "screen", name])
+
+
+def change_screen(s, width, height):
+    """The screen takes a new size; the board must cover it and lay out its panels anew."""
+    print("step: xrandr to %dx%d" % (width, height), flush=True)
+    s.run(["xrandr", "--output", "screen", "--mode", "%dx%d" % (width, height)])
+    resize_scene(s, width, height)
+    want = (0, 0, width, height)
+    try:
+        wait_for("the board to cover the %dx%d screen" % (width, height),
+                 lambda: window_geometry(s) == want)
+    except Failure:
+        raise Failure("after xrandr to %dx%d: window geometry expected %s, seen %s"
+                      % (width, height, want, window_geometry(s)))
+    s.wait_screen("the board laid out on %dx%d" % (width, height))
+
+
+class ChangingScreen(Session):
+    """An X server that can grow to 1920x1080, started at 1024x768."""
+
+    def start_board(self):
+        for size in [(1024, 768), (1366, 768)]:
+            add_mode(self, *size)
+        self.run(["xrandr", "--output", "screen", "--mode", "1024x768"])
+        resize_scene(self, 1024, 768)
+        super().start_board()
+
+
+def scenario_screen_changes(s):
+    """With no window manager the board follows the screen as it grows and shrinks."""
+    sc = s.scene
+    change_screen(s, 1920, 1080)
+    touch_edge(s, "right")
+    sc.open = set()
+    # Where the screen had been black before: the pointer is on the board, keys reach it.
+    s.step("onto what was beyond the old screen", lambda: s.move(1700, 1000))
+    sc.show(5)
+    s.step("key 5 with the pointer there", lambda: s.key("5"), say("5"))
+    change_screen(s, 1366, 768)
+    # All ten numbers and all eleven swatches again, and the right edge in reach.
+    touch_edge(s, "left")
+    touch_edge(s, "right")
+    name, colour, _ = PALETTE[6]
+    sc.paint(colour)
+    s.step("click the %s swatch" % name,
+           lambda: s.click(sc.width - 50, sc.swatch_top(6) + sc.swatch_height() // 2), say(name))
+    change_screen(s, 1920, 1080)
+
+
+MONITORS = [("*left", "960/254x1080/286+0+0", "screen"), ("right", "960/254x1080/286+960+0", "none")]
+
+
+def monitors(s):
+    lines = s.run(["xrandr", "--listmonitors"]).splitlines()[1:]
+    return [line.split()[1].lstrip("+*") for line in lines]
+
+
+class TwoMonitors(Session):
+    """One 1920x1080 screen shown as two monitors side by side, the left one primary."""
+
+    def start_board(self):
+        for name, geometry, outputs in MONITORS:
+            self.run(["xrandr", "--setmonitor", name, geometry, outputs])
+        if sorted(monitors(self)) != ["left", "right"]:
+            raise Failure("could not set up two monitors, seen %s" % monitors(self))
+        self.setup_board()
+        super().start_board()
+
+    def setup_board(self):
+        # The board covers its own monitor, the primary one.
+        resize_scene(self, 960, 1080)
+
+
+def scenario_two_monitors(s):
+    """No window manager, no child's session: the board covers its monitor, and
+    keys reach it with the pointer on the other monitor."""
+    sc = s.scene
+    s.step("pointer onto the right monitor", lambda: s.move(1500, 540))
+    sc.show(3)
+    s.step("key 3 with the pointer on the right monitor", lambda: s.key("3"), say("3"))
+    sc.paint(PALETTE[5][1])
+    s.step("key b there", lambda: s.key("b"), say(PALETTE[5][0]))
+    # Alt+F4 too goes to the board from there.
+
+
+class KioskTwoMonitors(TwoMonitors):
+    """The same two monitors, the board started by the child's X session."""
+
+    def setup_board(self):
+        resize_scene(self, 1920, 1080)
+
+    def board_argv(self, program):
+        session = os.path.join(self.args.source, "packaging", "pindoro-kiosk-session")
+        path = os.path.dirname(program) + ":" + os.environ.get("PATH", "/usr/bin:/bin")
+        return ["/usr/bin/env", "PATH=" + path, "/bin/sh", session]
+
+
+def scenario_kiosk_two_monitors(s):
+    """The child's session leaves one monitor; the board covers all of it, so the
+    pointer cannot leave the board."""
+    sc = s.scene
+    if len(monitors(s)) != 1:
+        raise Failure("the child's session left monitors %s, expected one" % monitors(s))
+    for x in [0, 959, 960, 1919]:
+        s.move(x, 540)
+        out = s.run(["xdotool", "getmouselocation", "--shell"])
+        under = dict(line.split("=", 1) for line in out.split())
+        if int(under["WINDOW"]) != int(s.window):
+            raise Failure("pointer at x %d: over window %s, expected the board %s"
+                          % (x, under["WINDOW"], s.window))
+    sc.open = set()
+    s.step("pointer onto where the right monitor was", lambda: s.move(1500, 540))
+    sc.show(4)
+    s.step("key 4 there", lambda: s.key("4"), say("4"))
+    touch_edge(s, "right")
+
+
+# ---------------------------------------------------------------------------
+# Keyboard layouts
+
+RED = PALETTE[0][1]
+
+# Per layout: (keysyms pressed, what the board does). The keysyms are those the
+# layout gives the real keys, so xdotool presses the real key codes. Lists of
+# several keysyms press keys that must do nothing, then one that acts.
+LAYOUTS = [
+    ("us", [(["r"], ("paint", 0)), (["a"], ("paint", 9)), (["q", "z", "y"], ("paint", 2))]),
+    # AZERTY follows the layout: its A (the US Q key) paints grey, its W (the
+    # US Z key) white; its Q, Z and M do nothing; its top row still gives digits.
+    ("fr", [(["a"], ("paint", 9)), (["w"], ("paint", 8)), (["q", "z", "m", "n"], ("paint", 7)),
+            (["ampersand"], ("show", 1)), (["eacute"], ("show", 2)), (["k"], ("paint", 10))]),
+    # ЙЦУКЕН: every letter key by its US name.
+    ("ru", [(["Cyrillic_ka"], ("paint", 0)), (["Cyrillic_shcha"], ("paint", 1)),
+            (["Cyrillic_en"], ("paint", 2)), (["Cyrillic_pe"], ("paint", 3)),
+            (["Cyrillic_yeru"], ("paint", 4)), (["Cyrillic_i"], ("paint", 5)),
+            (["Cyrillic_ze"], ("paint", 6)), (["Cyrillic_te"], ("paint", 7)),
+            (["Cyrillic_tse"], ("paint", 8)), (["Cyrillic_ef"], ("paint", 9)),
+            (["Cyrillic_el"], ("paint", 10)), (["shift+Cyrillic_ka"], ("paint", 0)),
+            (["Cyrillic_es"], ("advance",)), (["Cyrillic_sha"], ("reset",)),
+            (["Cyrillic_ve", "Cyrillic_a", "Cyrillic_ya", "Cyrillic_zhe", "Cyrillic_tse"],
+             ("paint", 8)),
+            (["3"], ("show", 3)), (["0"], ("show", 10))]),
+    ("gr", [(["Greek_rho"], ("paint", 0)), (["Greek_alpha"], ("paint", 9))]),
+    ("il", [(["hebrew_resh"], ("paint", 0)), (["hebrew_shin"], ("paint", 9))]),
+]
+
+
+def scenario_layouts(s):
+    """Latin layouts follow the layout; others act by the key's US place."""
+    sc = s.scene
+    resets = 0
+    for layout, presses in LAYOUTS:
+        print("step: setxkbmap %s" % layout, flush=True)
+        s.run(["setxkbmap", "-layout", layout])
+        for keys, (action, *value) in presses:
+            if action == "paint":
+                name, colour, _ = PALETTE[value[0]]
+                sc.paint(colour)
+                speech = say(name)
+            elif action == "show":
+                sc.show(value[0])
+                speech = say(number_word(value[0]))
+            elif action == "advance":
+                sc.advance()
+                speech = say(CHANGE_WORD)
+            else:
+                resets += 1
+                sc.arrange(resets)
+                speech = say(RESET_WORD)
+            s.step("%s: %s" % (layout, " ".join(keys)), lambda: s.key(*keys), speech)
+    s.run(["setxkbmap", "-layout", "us"])
+
+
+# ---------------------------------------------------------------------------
+# A second start
+
+
+class SharedRuntime(Session):
+    """Every board of the run shares one runtime folder, as a desktop session's do."""
+
+    def start_board(self):
+        runtime = os.path.join(self.work, "runtime")
+        os.makedirs(runtime, 0o700, exist_ok=True)
+        self.args.extra_env["XDG_RUNTIME_DIR"] = runtime
+        super().start_board()
+
+
+def scenario_second_start(s):
+    """A second start brings the running board to the front and ends at once,
+    saying nothing; a board killed outright does not stop the next start."""
+    sc = s.scene
+    cover = (300, 250, 700, 400)  # left, top, width, height
+    xmessage = spawn(["xmessage", "-geometry", "%dx%d+%d+%d" % (cover[2], cover[3], cover[0], cover[1]),
+                      "-bg", "black", "-fg", "black", "cover"], env=s.env,
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    s.processes.append(xmessage)
+    probes = [(x, y) for x in range(cover[0] + 20, cover[0] + cover[2] - 20, 60)
+              for y in range(cover[1] + 20, cover[1] + cover[3] - 20, 60)]
+    print("step: another window over the board", flush=True)
+    wait_for("the other window to cover part of the board",
+             lambda: all(s.grab().px(x, y) == (0, 0, 0) for x, y in probes[:3]))
+
+    print("step: second start", flush=True)
+    program = s.board_argv(os.path.join(s.folder, "pindoro"))
+    started = time.monotonic()
+    try:
+        done = subprocess.run(program, cwd=s.work, env=s.board_env, capture_output=True,
+                              timeout=DEADLINE, preexec_fn=e2e._die_with_harness)
+    except subprocess.TimeoutExpired:
+        raise Failure("second start: still running after %.0f s" % DEADLINE)
+    took = time.monotonic() - started
+    if done.returncode != 0 or done.stdout or done.stderr:
+        raise Failure("second start: expected exit code 0 and no output, seen %d, stdout %r, "
+                      "stderr %r" % (done.returncode, done.stdout[-500:], done.stderr[-500:]))
+    print("second start ended after %.1f s" % took, flush=True)
+    checks = sc.checks() + [("under the other window", x, y, sc.expected(x, y))
+                            for x, y in probes if sc.expected(x, y) is not None]
+    s.wait_screen("the running board in front again", checks)
+    windows = s.run(["xdotool", "search", "--onlyvisible", "--name", "^Pindoro$"],
+                    check=False).split()
+    if windows != [s.window]:
+        raise Failure("after the second start: windows named Pindoro %s, expected only %s"
+                      % (windows, s.window))
+    # Nothing said in between: the next words are those of the next key.
+    sc.show(3)
+    s.step("key 3", lambda: s.key("3"), say("3"))
+
+    print("step: the board killed outright, then started again", flush=True)
+    os.killpg(s.board.pid, signal.SIGKILL)
+    s.board.wait(DEADLINE)
+    s.start_board()
+    s.scene = Scene(s.width, s.height)
+    s.started()
+
+
+# ---------------------------------------------------------------------------
+# The command line
+
+
+class QtOptions(Session):
+    QT_OPTIONS = ["-qwindowgeometry", "400x300+10+10", "-platform", "offscreen",
+                  "-display", ":9999", "-geometry", "400x300+10+10", "-reverse",
+                  "-style", "nosuchstyle", "-qwindowtitle", "Other"]
+
+    def board_argv(self, program):
+        return [program] + self.QT_OPTIONS
+
+
+def scenario_qt_options(s):
+    """Qt's own options change nothing: the start-up checks held already
+    (full screen, titled Pindoro, on the display of the environment)."""
+    s.scene.show(6)
+    s.step("key 6", lambda: s.key("6"), say("6"))
+
+
+# ---------------------------------------------------------------------------
+# No display
+
+NO_DISPLAY_SENTENCE = b"Pindoro cannot start because it could not open a display.\n"
+
+
+def free_display_number():
+    for n in range(4400, 4500):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
+            return n
+    raise Failure("no free display number")
+
+
+def run_no_display(args):
+    """Without a display the board says one sentence and ends with exit code 1."""
+    work = os.path.abspath(args.work)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    folder = os.path.join(work, "program")
+    os.mkdir(folder)
+    program = os.path.join(folder, "pindoro")
+    shutil.copy2(args.program, program)
+    shutil.copy2(args.voice, os.path.join(folder, "govcapi.so"))
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    log = os.path.join(work, "voice.log")
+    base = {k: v for k, v in os.environ.items()
+            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+                         "WAYLAND_SOCKET")}
+    base.update(XDG_RUNTIME_DIR=runtime, PINDORO_TEST_VOICE_LOG=log)
+    cases = [("neither DISPLAY nor WAYLAND_DISPLAY", {}),
+             ("DISPLAY names no X server", {"DISPLAY": ":%d" % free_display_number()}),
+             ("a platform plug-in that does not exist", {"QT_QPA_PLATFORM": "nosuchplugin"}),
+             ("Wayland with no compositor", {"QT_QPA_PLATFORM": "wayland",
+                                             "WAYLAND_DISPLAY": "nosuch-wayland"})]
+    failures = []
+    for name, env in cases:
+        done = subprocess.run([program], cwd=work, env=dict(base, **env), capture_output=True,
+                              timeout=30)
+        seen = "exit code %d, stdout %r, stderr %r" % (done.returncode, done.stdout, done.stderr)
+        if done.returncode != 1 or done.stdout or done.stderr != NO_DISPLAY_SENTENCE:
+            failures.append("%s: expected exit code 1 and stderr %r alone, seen %s"
+                            % (name, NO_DISPLAY_SENTENCE, seen))
+        else:
+            print("ok: %s: %s" % (name, seen), flush=True)
+    if os.path.exists(log):
+        failures.append("the voice library beside the board was loaded: %s exists" % log)
+    if failures:
+        raise Failure("\n  ".join(failures))
+
+
+# ---------------------------------------------------------------------------
+# The first voice place
+
+PRODUCT_FOLDER = "/opt/going32"
+
+# Shell set-ups of /opt (a private tmpfs), and whether the board may use the
+# library at /opt/going32 they leave. $lib is the library to put there.
+FIRST_PLACES = [
+    ("folder and library root's own", "mkdir -m 755 /opt/going32 && put /opt/going32 644", True),
+    ("a folder anyone may write to (1777)", "mkdir -m 1777 /opt/going32 && put /opt/going32 644",
+     False),
+    ("a folder its group may write to", "mkdir -m 775 /opt/going32 && put /opt/going32 644", False),
+    ("a library anyone may write to", "mkdir -m 755 /opt/going32 && put /opt/going32 646", False),
+    ("a library its group may write to", "mkdir -m 755 /opt/going32 && put /opt/going32 664", False),
+    ("a library owned by nobody", "mkdir -m 755 /opt/going32 && put /opt/going32 644 && "
+     "chown %d /opt/going32/govcapi.so" % NOBODY, False),
+    ("a folder owned by nobody", "mkdir -m 755 /opt/going32 && put /opt/going32 644 && "
+     "chown %d /opt/going32" % NOBODY, False),
+    ("/opt above it writable by anyone", "chmod 777 /opt && mkdir -m 755 /opt/going32 && "
+     "put /opt/going32 644", False),
+    ("a link to a folder anyone may write to", "mkdir -m 1777 /opt/open && put /opt/open 644 && "
+     "ln -s /opt/open /opt/going32", False),
+    ("a link to root's own folder", "mkdir -m 755 /opt/real && put /opt/real 644 && "
+     "ln -s real /opt/going32", True),
+]
+
+
+class FirstPlace(Session):
+    """Each board runs in a mount namespace of its own, with a tmpfs over /opt."""
+
+    def __init__(self, args):
+        super().__init__(args)
+        self.case = FIRST_PLACES[0]
+
+    def board_argv(self, program):
+        lib = os.path.join(os.path.dirname(program), "govcapi.so")
+        script = ("set -e; mount -t tmpfs -o mode=0755 pindoro-opt /opt; "
+                  'put() { cp "$lib" "$1/govcapi.so"; chmod "$2" "$1/govcapi.so"; }; '
+                  + self.case[1] + '; exec "$0"')
+        return ["unshare", "--mount", "--propagation", "private", "--", "/usr/bin/env",
+                "lib=" + lib, "/bin/sh", "-c", script, program]
+
+
+def mapped_files(pid):
+    with open("/proc/%d/maps" % pid) as f:
+        return {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
+
+
+def scenario_first_place(s):
+    """The first place is used only while no stranger can change it; otherwise
+    the board goes on to the library beside itself."""
+    for n, case in enumerate(FIRST_PLACES):
+        name, _, trusted = case
+        if n > 0:
+            s.quit()
+            s.case = case
+            s.start_board()
+            s.scene = Scene(s.width, s.height)
+            s.started()
+        maps = mapped_files(s.board.pid)
+        beside = os.path.join(s.folder, "govcapi.so")
+        from_opt = sorted(m for m in maps if m.startswith("/opt/") and m.endswith("/govcapi.so"))
+        used_first = bool(from_opt) and beside not in maps
+        used_beside = beside in maps and not from_opt
+        if trusted and not used_first:
+            raise Failure("%s: expected the library in %s, mapped: %s" % (name, PRODUCT_FOLDER,
+                                                                           from_opt or beside))
+        if not trusted and not used_beside:
+            raise Failure("%s: expected the library beside the board (%s), mapped from /opt: %s"
+                          % (name, beside, from_opt))
+        print("ok: %s: %s" % (name, from_opt[0] if trusted else beside), flush=True)
+
+
+def can_unshare():
+    if os.geteuid() != 0:
+        return "needs root for a mount namespace with files owned by another user"
+    done = subprocess.run(["unshare", "--mount", "--propagation", "private", "--", "/bin/sh", "-c",
+                           "mount -t tmpfs pindoro-opt /opt"], capture_output=True)
+    if done.returncode != 0:
+        return "unshare --mount failed: %s" % done.stderr.decode(errors="replace").strip()
+    return None
+
+
+# ---------------------------------------------------------------------------
+# The Wayland child's session
+
+
+class WaylandKiosk(Session):
+    """packaging/pindoro-wayland-session, cage on its X11 backend inside this
+    run's Xvfb, so that real key events reach cage's keyboard and, through it,
+    the board. cage's headless backend cannot serve: its output stays black
+    to grim (wlroots 0.16 with the pixman renderer fails the output's first
+    commit), and it has no keyboard, while Debian's cage 0.1.4 offers no
+    virtual keyboard for wtype. cage refuses to run as root: as root it runs
+    as nobody."""
+
+    def __enter__(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.work)
+        try:
+            self.start_x()
+            self.start_cage()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def start_cage(self):
+        user = os.path.join(self.work, "user")
+        os.mkdir(user, 0o755)
+        runtime = os.path.join(user, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.folder = tempfile.mkdtemp(prefix="program-", dir=self.work)
+        os.chmod(self.folder, 0o755)
+        program = os.path.join(self.folder, "pindoro")
+        shutil.copy2(self.args.program, program)
+        shutil.copy2(self.args.voice, os.path.join(self.folder, "govcapi.so"))
+        self.voice_log = os.path.join(user, "voice.log")
+        as_user = []
+        if os.geteuid() == 0:
+            for path in (user, runtime):
+                os.chown(path, NOBODY, NOBODY)
+            as_user = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"]
+        env = {k: v for k, v in self.env.items()
+               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+        env.update(PATH=self.folder + ":/usr/bin:/bin", XDG_RUNTIME_DIR=runtime, HOME=user,
+                   PINDORO_TEST_VOICE_LOG=self.voice_log, WLR_BACKENDS="x11",
+                   WLR_RENDERER="pixman")
+        session = os.path.join(self.args.source, "packaging", "pindoro-wayland-session")
+        self.board_out = os.path.join(self.work, "cage.out")
+        with open(self.board_out, "wb") as out:
+            self.board = spawn(as_user + ["/bin/sh", session], cwd=self.work, env=env,
+                               stdout=out, stderr=subprocess.STDOUT)
+        self.wayland_env = dict(os.environ, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-0")
+        self.wayland_env.pop("DISPLAY", None)
+        wait_for("cage to open its Wayland display",
+                 lambda: self.check_alive() or os.path.exists(os.path.join(runtime, "wayland-0")))
+        # The screen's size is the output's, whatever cage made it; cage's
+        # window lies at the X screen's origin, so pointer positions agree.
+        img = wait_for("a first screenshot", self.try_grab)
+        self.width, self.height = img.width, img.height
+        self.scene = Scene(img.width, img.height)
+
+    def try_grab(self):
+        done = subprocess.run(["grim", "-t", "ppm", "-"], env=self.wayland_env, capture_output=True,
+                              timeout=20)
+        return Image.from_ppm(done.stdout) if done.returncode == 0 and done.stdout else None
+
+    def grab(self):
+        img = self.try_grab()
+        if img is None:
+            raise Failure("grim took no screenshot")
+        return img
+
+    def started(self):
+        print("cage's output: %dx%d" % (self.width, self.height), flush=True)
+        self.wait_log("start-up", say(KIND_WORD["circle"]) + ["stop"] + say(number_word(10))
+                      + ["stop"] + say(RESET_WORD) + ["stop"] + say(WELCOME))
+        self.wait_screen("the board covering the output")
+
+    def quit(self):
+        """Alt+F4 ends the board, and with it cage and the session, with exit code 0."""
+        print("step: Alt+F4", flush=True)
+        self.key("alt+F4")
+        try:
+            code = self.board.wait(DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise Failure("Alt+F4: the session was still running after %.0f s" % DEADLINE)
+        if code != 0:
+            raise Failure("Alt+F4: the session ended with exit code %d; output:\n%s"
+                          % (code, self.board_output()))
+        self.wait_log("shutdown", ["stop"])
+
+
+def scenario_wayland(s):
+    """The board alone on cage covers the output (the start-up checks), its keys
+    and edge panels work, and Alt+F4 ends the session."""
+    sc = s.scene
+    for key, n in [("3", 3), ("0", 10)]:
+        sc.show(n)
+        s.step("key " + key, lambda: s.key(key), say(number_word(n)))
+    sc.paint(RED)
+    s.step("key r", lambda: s.key("r"), say(PALETTE[0][0]))
+    touch_edge(s, "right")
+    sc.open = set()
+    s.step("onto the bare board", lambda: s.move(*sc.bare_point()))
+
+
+# ---------------------------------------------------------------------------
+
+SCENARIOS = {
+    "screen-changes": (ChangingScreen, scenario_screen_changes),
+    "two-monitors": (TwoMonitors, scenario_two_monitors),
+    "kiosk-two-monitors": (KioskTwoMonitors, scenario_kiosk_two_monitors),
+    "layouts": (Session, scenario_layouts),
+    "second-start": (SharedRuntime, scenario_second_start),
+    "qt-options": (QtOptions, scenario_qt_options),
+    "first-place": (FirstPlace, scenario_first_place),
+    "wayland": (WaylandKiosk, scenario_wayland),
+    "no-display": (None, None),
+}
+
+TOOLS = {"screen-changes": ["xrandr"], "two-monitors": ["xrandr"],
+         "kiosk-two-monitors": ["xrandr"], "layouts": ["setxkbmap"], "second-start": ["xmessage"],
+         "first-place": ["unshare"], "wayland": ["cage", "grim", "Xwayland"]}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--scenario", choices=sorted(SCENARIOS), required=True)
+    parser.add_argument("--program", required=True, help="the built board")
+    parser.add_argument("--voice", required=True, help="the recording voice library")
+    parser.add_argument("--source", required=True, help="the source tree (for packaging/)")
+    parser.add_argument("--wm", choices=["openbox", "none"], default="none")
+    parser.add_argument("--size", default="1920x1080")
+    parser.add_argument("--work", required=True, help="folder for logs and kept screenshots")
+    args = parser.parse_args()
+    args.voice_log = True
+    args.env = []
+    args.extra_env = {}
+
+    needed = TOOLS.get(args.scenario, []) + ["Xvfb", "xdotool", "xwininfo", "import"]
+    missing = [tool for tool in needed if not shutil.which(tool)]
+    if missing:
+        print("FAIL: %s not installed (scripts/install-deps.sh test installs them)" % " ".join(missing))
+        return 1
+    if args.scenario == "first-place":
+        why = can_unshare()
+        if why:
+            print("SKIP: %s" % why)
+            return SKIPPED
+
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    started = time.monotonic()
+    try:
+        if args.scenario == "no-display":
+            run_no_display(args)
+        else:
+            kind, scenario = SCENARIOS[args.scenario]
+            with kind(args) as s:
+                s.started()
+                scenario(s)
+                s.quit()
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        if getattr(failure, "screen", None):
+            print("screenshot at the failure: %s" % failure.screen)
+        print("logs and screenshots: %s" % os.path.abspath(args.work))
+        return 1
+    print("PASS: %s in %.1f s" % (args.scenario, time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
