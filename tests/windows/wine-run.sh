@@ -84,8 +84,9 @@ else
 fi
 
 if [ -n "${PINDORO_WINE_TEMPLATE:-}" ]; then
-  # Wine replaces its registry files rather than writing into them, and
-  # writes nothing else of the template's: hard links are safe to share.
+  # Programs write no file of a fresh prefix in place but the registry files,
+  # which are copied: hard links are safe to share. (wineboot --update would
+  # rewrite the DLLs in place, so no test runs it.)
   cp -al "$PINDORO_WINE_TEMPLATE" "$WINEPREFIX"
   for reg in "$WINEPREFIX"/*.reg; do
     cp --remove-destination "$PINDORO_WINE_TEMPLATE/${reg##*/}" "$reg"

@@ -276,7 +276,10 @@ UNINSTALLER_COPY = re.compile(r"users/[^/]+/Temp/~nsu[^/]*\.tmp(/Un[^/]*\.exe)?$
 
 def scenario_setup(args, prefix):
     prefix.place_voice(args.voice)
-    prefix.run("wineboot", "-u")  # settle Wine's own first-run writes before the snapshot
+    # Wine's own first writes into a fresh prefix come before the snapshot.
+    # (Never "wineboot -u": it rewrites the DLLs that the prefixes of other
+    # tests share through hard links.)
+    prefix.run("cmd", "/c", "exit")
     product_before = sorted(os.listdir(prefix.c("going32")))
     files_before, keys_before = snapshot(prefix)
 
