@@ -1,6 +1,9 @@
 # Windows test programs run under Wine through wine-run.sh, each in a prefix
 # of its own, taking Qt's and the compiler's DLLs from where they were built
 # and, with the offscreen platform plug-in, the board's fonts from the host.
+if(NOT CMAKE_CROSSCOMPILING)
+  return() # built on Windows: the tests run as they are
+endif()
 get_property(runtime_dirs GLOBAL PROPERTY PINDORO_WINDOWS_RUNTIME_DIRS)
 set(fonts ${CMAKE_BINARY_DIR}/tests/fonts)
 file(MAKE_DIRECTORY ${fonts})
