@@ -15,7 +15,14 @@ arch=i686
 qt=$(scripts/windows/build-qt.sh "$arch")
 build=build-windows
 
-cmake -S . -B "$build" -G Ninja \
+# A build folder made with another Qt is configured afresh: CMake would keep
+# finding the Qt it found first.
+fresh=()
+if [ -f "$build/CMakeCache.txt" ] &&
+  ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$build/CMakeCache.txt"; then
+  fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" \
   -DPINDORO_WINDOWS_QT="$qt" -DCMAKE_PREFIX_PATH="$qt" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \

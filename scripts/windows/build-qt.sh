@@ -18,17 +18,25 @@ package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qt_version=${package_version%%+*}
 
 # Only what the board and its tests use: Core, Gui, Widgets, Test, the windows
-# and offscreen platform plug-ins and the vista style. Debian strips the
-# wintab headers, hence no tablet events. OpenGL stays: without it the
-# windows platform plug-in of 6.4.2 does not compile.
+# and offscreen platform plug-ins and the vista style; the parts of Gui and
+# Widgets the board never shows are left out to keep the build short. Debian
+# strips the wintab headers, hence no tablet events. OpenGL stays: without it
+# the windows platform plug-in of 6.4.2 does not compile; so does Direct2D,
+# which Gui's DirectWrite fonts need, while the Direct2D platform plug-in (a
+# second copy of the windows one) goes.
 flags=(
   -DCMAKE_BUILD_TYPE=Release
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
-  -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON
+  -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DFEATURE_direct2d1_1=OFF
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_icu=OFF
-  -DFEATURE_vulkan=OFF
-  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_sessionmanager=OFF
+  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF
+  -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_undocommand=OFF -DFEATURE_mimetype=OFF
+  -DFEATURE_islamiccivilcalendar=OFF -DFEATURE_jalalicalendar=OFF
+  -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF
+  -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_filedialog=OFF -DFEATURE_wizard=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
 )
@@ -84,4 +92,8 @@ cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 || failed 
 cmake --install "$build" >/dev/null
 echo "Qt for $arch Windows: configure $((configured - start)) s, build and install $((SECONDS - configured)) s" >&2
 touch "$prefix/.complete"
+# Qt built with other flags for the same target is not used again.
+for old in "$cache/$qt_version-$arch"-*; do
+  [ "$old" = "$prefix" ] || rm -rf "$old"
+done
 echo "$prefix"
