@@ -40,7 +40,9 @@ flags=(
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
 )
-key=$( (echo "$package_version $arch"; printf '%s\n' "${flags[@]}"; cat "$repo/cmake/toolchains/mingw-w64.cmake") | sha256sum | cut -c1-12)
+key=$( (echo "$package_version $arch"; printf '%s\n' "${flags[@]}"
+  cat "$repo/cmake/toolchains/mingw-w64.cmake" "$repo/cmake/toolchains/mingw-w64-$arch.cmake") |
+  sha256sum | cut -c1-12)
 prefix=$cache/$qt_version-$arch-$key
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
