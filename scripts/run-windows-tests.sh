@@ -12,5 +12,7 @@ template=$(mktemp -d "${TMPDIR:-/tmp}/pindoro-wine-template.XXXXXX")
 trap 'rm -rf "$template"' EXIT
 tests/windows/wine-prefix.sh "$template/prefix"
 
+# A program that cannot start under Wine may wait in a message box for a
+# click: no test gets more than five minutes.
 PINDORO_WINE_TEMPLATE=$template/prefix \
-  ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)"
+  ctest --test-dir build-windows --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -17,6 +17,8 @@ namespace
 {
 
 const QString ProductName = QStringLiteral("中文 (繁體) - 自然輸入法");
+// Milliseconds to wait for a window: Wine on a busy two-core machine is slow.
+constexpr int WineWait = 20000;
 
 bool UnderWine()
 {
@@ -107,7 +109,7 @@ void InputMethodsTest::showingTheBoardActivatesIt()
 {
     TForm1 board;
     board.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    QVERIFY(QTest::qWaitForWindowExposed(&board, WineWait));
     QCOMPARE(board.ImeName, ToBig5(ProductName));
     QVERIFY(board.ImeMode == TImeMode::imOpen);
     // The board goes on working with its input method set.
@@ -121,8 +123,8 @@ void InputMethodsTest::theWindowsInputMethodIsOpened()
     TForm1 board;
     board.show();
     board.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&board));
-    QTRY_VERIFY(InputMethodOpen(board));
+    QVERIFY(QTest::qWaitForWindowActive(&board, WineWait));
+    QTRY_VERIFY_WITH_TIMEOUT(InputMethodOpen(board), WineWait);
 }
 
 void InputMethodsTest::regainingTheFocusOpensItAgain()
@@ -130,8 +132,8 @@ void InputMethodsTest::regainingTheFocusOpensItAgain()
     TForm1 board;
     board.show();
     board.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&board));
-    QTRY_VERIFY(InputMethodOpen(board));
+    QVERIFY(QTest::qWaitForWindowActive(&board, WineWait));
+    QTRY_VERIFY_WITH_TIMEOUT(InputMethodOpen(board), WineWait);
     SetInputMethodOpen(board, false); // the user's Ctrl+Space
     QVERIFY(!InputMethodOpen(board));
 
@@ -139,10 +141,10 @@ void InputMethodsTest::regainingTheFocusOpensItAgain()
     other.resize(200, 200);
     other.show();
     other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(QTest::qWaitForWindowActive(&other, WineWait));
     board.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&board));
-    QTRY_VERIFY(InputMethodOpen(board));
+    QVERIFY(QTest::qWaitForWindowActive(&board, WineWait));
+    QTRY_VERIFY_WITH_TIMEOUT(InputMethodOpen(board), WineWait);
 }
 
 QTEST_MAIN(InputMethodsTest)
