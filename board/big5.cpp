@@ -26,13 +26,32 @@ Text Encode(const QString& text)
     return out;
 }
 
+// One character of `text` at `at` (one or two bytes), converted into `out`;
+// false when those bytes are no character of the code page.
+bool DecodeOne(const Text& text, int at, int length, QString& out)
+{
+    wchar_t wide[2] = {};
+    const int size = MultiByteToWideChar(Big5CodePage, MB_ERR_INVALID_CHARS, text.constData() + at,
+                                         length, wide, 2);
+    if (size <= 0)
+        return false;
+    out.append(QString::fromWCharArray(wide, size));
+    return true;
+}
+
+// A byte sequence the code page cannot decode is skipped, byte by byte, as
+// the converter of the other platforms does; Windows itself would put a "?"
+// in its place.
 QString Decode(const Text& text)
 {
-    const int size =
-        MultiByteToWideChar(Big5CodePage, 0, text.constData(), int(text.size()), nullptr, 0);
-    QString out(size, QChar());
-    MultiByteToWideChar(Big5CodePage, 0, text.constData(), int(text.size()),
-                        reinterpret_cast<wchar_t*>(out.data()), size);
+    QString out;
+    for (int at = 0; at < text.size();) {
+        const int length = IsDBCSLeadByteEx(Big5CodePage, BYTE(text[at])) ? 2 : 1;
+        if (at + length <= text.size() && DecodeOne(text, at, length, out))
+            at += length;
+        else
+            ++at; // the offending byte alone is dropped
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 # Installs the Debian packages the board needs, only those still missing.
 #   install-deps.sh run    what building and running the board takes
 #   install-deps.sh test   that, plus what the tests use (X server, window manager, input, screenshots)
+#   install-deps.sh windows  that, plus what the Windows build and its tests under Wine use
 set -euo pipefail
 
 run_packages=(
@@ -20,9 +21,19 @@ test_packages=(
   x11-xkb-utils grim
 )
 
+# wine32 is an i386 package: its architecture is added when the group is asked for.
+windows_packages=(
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix ninja-build dpkg-dev locales
+  nsis wine wine64 wine32:i386
+  xvfb xauth xdotool x11-utils imagemagick python3
+)
+
 wanted=("${run_packages[@]}")
 if [ "${1:-run}" = test ]; then
   wanted+=("${test_packages[@]}")
+fi
+if [ "${1:-run}" = windows ]; then
+  wanted+=("${windows_packages[@]}")
 fi
 
 missing=()
@@ -39,5 +50,8 @@ else
   as_root=(sudo)
 fi
 echo "Installing: ${missing[*]}"
+if [ "${1:-run}" = windows ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${as_root[@]}" dpkg --add-architecture i386
+fi
 "${as_root[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -41,12 +41,18 @@ struct Layout {
 
 // Keeps the window's input method: applied whenever the window is activated,
 // the layout of program start put back whenever it is deactivated.
+// Q_OBJECT makes findChild<ImeKeeper*> tell a keeper from the window's other
+// children.
 class ImeKeeper final : public QObject
 {
+    Q_OBJECT
 public:
     ImeKeeper(QWidget* window, HKL startLayout)
         : QObject(window), window_(window), startLayout_(startLayout)
     {
+        // Qt detaches the input context from a widget that takes no input
+        // method, and the window's input method could then never be opened.
+        window->setAttribute(Qt::WA_InputMethodEnabled);
         window->installEventFilter(this);
     }
 
@@ -135,3 +141,5 @@ std::unique_ptr<InputMethods> PlatformInputMethods()
 {
     return std::make_unique<WindowsInputMethods>();
 }
+
+#include "input_method_win.moc"

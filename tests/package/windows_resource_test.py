@@ -2,8 +2,9 @@
 """Compiles packaging/pindoro.rc with a real resource compiler (mingw-w64
 windres) and reads back what Windows would show in the file's properties:
 the version block's texts, decoded as the resource compiler stored them, and
-the main icon. Skips (77) where windres is not installed.
-    windows_resource_test.py SOURCE_DIR"""
+the main icon. Given a built pindoro.exe, reads them from the program itself.
+Skips (77) where windres is not installed.
+    windows_resource_test.py SOURCE_DIR [PINDORO_EXE]"""
 import os
 import re
 import shutil
@@ -20,19 +21,28 @@ if not windres or not os.path.isfile(os.path.join(include, "winver.h")):
     sys.exit(SKIP)
 
 packaging = os.path.join(source, "packaging")
-with tempfile.TemporaryDirectory() as work:
-    res = os.path.join(work, "pindoro.res")
-    # The host's cpp stands in for the cross compiler's, with the defines
-    # the mingw headers expect of a Windows target.
-    pp = ["--preprocessor=cpp"] + [
-        "--preprocessor-arg=" + a
-        for a in ("-I" + include, "-DRC_INVOKED", "-D_WIN32", "-D_WIN64", "-D__x86_64__")
-    ]
-    subprocess.run([windres, *pp, "-i", "pindoro.rc", "-O", "res", "-o", res],
-                   cwd=packaging, check=True)
-    text = subprocess.run([windres, "-i", res, "-O", "rc"], check=True,
-                          capture_output=True, text=True).stdout
 
+
+def compiled_resources():
+    with tempfile.TemporaryDirectory() as work:
+        res = os.path.join(work, "pindoro.res")
+        # The host's cpp stands in for the cross compiler's, with the defines
+        # the mingw headers expect of a Windows target.
+        pp = ["--preprocessor=cpp"] + [
+            "--preprocessor-arg=" + a
+            for a in ("-I" + include, "-DRC_INVOKED", "-D_WIN32", "-D_WIN64", "-D__x86_64__")
+        ]
+        subprocess.run([windres, *pp, "-i", "pindoro.rc", "-O", "res", "-o", res],
+                       cwd=packaging, check=True)
+        return subprocess.run([windres, "-i", res, "-O", "rc"], check=True,
+                              capture_output=True, text=True).stdout
+
+
+if len(sys.argv) > 2:
+    text = subprocess.run([windres, "-i", sys.argv[2], "-O", "rc"], check=True,
+                          capture_output=True, text=True).stdout
+else:
+    text = compiled_resources()
 
 def decode(literal):
     # windres writes non-ASCII texts as L"\xNNNN..."; plain ones as they are.

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "voice/shared_library.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <dlfcn.h>
 
 // The test's own view of the recording voice library: opening the same file
 // as the board gives the same loaded image, so the calls the board made can be
@@ -12,20 +13,11 @@ class RecordingVoiceClient
 {
 public:
     explicit RecordingVoiceClient(const QString& path)
-        : handle_(dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL))
+        : library_(SharedLibrary::Open(path.toLocal8Bit().toStdString()))
     {
-        if (handle_) {
-            calls_ = reinterpret_cast<const char* (*)()>(dlsym(handle_, "RecordedCalls"));
-            clear_ = reinterpret_cast<void (*)()>(dlsym(handle_, "ClearRecordedCalls"));
-        }
+        calls_ = reinterpret_cast<const char* (*)()>(library_.Symbol("RecordedCalls"));
+        clear_ = reinterpret_cast<void (*)()>(library_.Symbol("ClearRecordedCalls"));
     }
-    ~RecordingVoiceClient()
-    {
-        if (handle_)
-            dlclose(handle_);
-    }
-    RecordingVoiceClient(const RecordingVoiceClient&) = delete;
-    RecordingVoiceClient& operator=(const RecordingVoiceClient&) = delete;
 
     bool ok() const { return calls_ && clear_; }
     QStringList calls() const
@@ -42,7 +34,7 @@ public:
     }
 
 private:
-    void* handle_ = nullptr;
+    SharedLibrary library_;
     const char* (*calls_)() = nullptr;
     void (*clear_)() = nullptr;
 };

@@ -18,10 +18,23 @@ QString Line(const char* utf8)
     return SpokenLine(QString::fromUtf8(utf8));
 }
 
-// Delivers a key press as the platform would: with its native scan code.
-void PressKey(TForm1& board, int key, Qt::KeyboardModifiers modifiers, quint32 scanCode,
+// The table's scan codes are XKB key codes (evdev + 8), as X11 reports them;
+// Windows reports set-1 scan codes, which evdev numbers alike.
+quint32 NativeScanCode(uint xkbKeyCode)
+{
+#ifdef _WIN32
+    return xkbKeyCode ? xkbKeyCode - 8 : 0;
+#else
+    return xkbKeyCode;
+#endif
+}
+
+// Delivers a key press as the platform would: with its native scan code,
+// given as an XKB key code.
+void PressKey(TForm1& board, int key, Qt::KeyboardModifiers modifiers, quint32 xkbKeyCode,
               const QString& text = {}, bool autoRepeat = false)
 {
+    const quint32 scanCode = NativeScanCode(xkbKeyCode);
     QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text, autoRepeat);
     QApplication::sendEvent(&board, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, scanCode, 0, 0, text, autoRepeat);

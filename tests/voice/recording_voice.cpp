@@ -15,6 +15,15 @@
 #define RECORDER_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
+// The board calls the two entries with the platform's standard calling
+// convention: __stdcall on 32-bit Windows, where the build exports them under
+// their plain names (GOIME_stopSpeech, not GOIME_stopSpeech@0).
+#if defined(_WIN32) && !defined(_WIN64)
+#define RECORDER_ENTRY __stdcall
+#else
+#define RECORDER_ENTRY
+#endif
+
 namespace
 {
 
@@ -51,14 +60,14 @@ void Record(const std::string& line)
 } // namespace
 
 #ifndef RECORDER_WITHOUT_STOP
-RECORDER_EXPORT void GOIME_stopSpeech()
+RECORDER_EXPORT void RECORDER_ENTRY GOIME_stopSpeech()
 {
     Record("stop");
 }
 #endif
 
 #ifndef RECORDER_WITHOUT_TEXT
-RECORDER_EXPORT void GOIME_speechText(const char* text)
+RECORDER_EXPORT void RECORDER_ENTRY GOIME_speechText(const char* text)
 {
     Record(text ? (std::string(*text ? "text " : "text") + Hex(text)) : std::string("null"));
 }

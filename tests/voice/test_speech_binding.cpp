@@ -1,12 +1,11 @@
 #include "board/big5.h"
 #include "board/shape.h"
 #include "board_fixture.h"
+#include "loaded_library.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <dlfcn.h>
-#include <unistd.h>
 
 namespace
 {
@@ -14,14 +13,6 @@ namespace
 QString Voice(const char* variant)
 {
     return TestVoicePath(QString::fromLatin1(variant));
-}
-
-bool IsLoaded(const QString& path)
-{
-    void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle)
-        dlclose(handle);
-    return handle != nullptr;
 }
 
 // The calls the board makes while it builds its starting look, then shows.
@@ -55,17 +46,16 @@ void SpeechBindingTest::firstPlaceThatLoadsWins_data()
     QTest::addColumn<QStringList>("places");
     QTest::addColumn<int>("chosen"); // index into places, or -1 for none
     QTemporaryDir scratch;
-    const QString missing = QStringLiteral("/nonexistent/govcapi.so");
+    const QString missing = TestVoicePath(QStringLiteral("nonexistent"));
     const QString good = Voice("recording_voice");
-    const QString notALibrary = QStringLiteral(PINDORO_TEST_VOICES "/not_a_library/govcapi.so");
-    const QString folder = QStringLiteral(PINDORO_TEST_VOICES);
+    const QString notALibrary = TestVoicePath(QStringLiteral("not_a_library"));
+    const QString folder = TestVoicesFolder();
     QTest::newRow("first wins over second")
         << QStringList{good, Voice("recording_voice_without_stop")} << 0;
     QTest::newRow("second when first is missing") << QStringList{missing, good} << 1;
     QTest::newRow("second when first is not a library") << QStringList{notALibrary, good} << 1;
     QTest::newRow("second when first is a folder") << QStringList{folder, good} << 1;
-    QTest::newRow("a relative name is never searched for")
-        << QStringList{QStringLiteral("govcapi.so")} << -1;
+    QTest::newRow("a relative name is never searched for") << QStringList{VoiceFileName} << -1;
     QTest::newRow("nothing anywhere") << QStringList{missing, notALibrary} << -1;
 }
 
@@ -73,8 +63,8 @@ void SpeechBindingTest::firstPlaceThatLoadsWins()
 {
     QFETCH(QStringList, places);
     QFETCH(int, chosen);
-    QDir().mkpath(QStringLiteral(PINDORO_TEST_VOICES "/not_a_library"));
-    QFile junk(QStringLiteral(PINDORO_TEST_VOICES "/not_a_library/govcapi.so"));
+    QDir().mkpath(TestVoicesFolder() + QStringLiteral("/not_a_library"));
+    QFile junk(TestVoicePath(QStringLiteral("not_a_library")));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("this is not a shared library\n");
     junk.close();
@@ -90,9 +80,8 @@ void SpeechBindingTest::firstPlaceThatLoadsWins()
         return;
     }
     QVERIFY(binding.StopSpeech && binding.SpeechText);
-    Dl_info info{};
-    QVERIFY(dladdr(reinterpret_cast<void*>(binding.SpeechText), &info));
-    QCOMPARE(QString::fromLocal8Bit(info.dli_fname), places[chosen]);
+    const QString loaded = LibraryFileOf(reinterpret_cast<const void*>(binding.SpeechText));
+    QVERIFY2(SamePlace(loaded, places[chosen]), qPrintable(loaded));
 }
 
 void SpeechBindingTest::missingEntryLeavesTheBoardSilent_data()
@@ -164,24 +153,26 @@ void SpeechBindingTest::emptyTextIsPassedAsEmptyString()
 void SpeechBindingTest::currentFolderIsNeverSearched()
 {
     QTemporaryDir here;
-    QVERIFY(QFile::copy(Voice("recording_voice"), here.filePath(QStringLiteral("govcapi.so"))));
+    const QString planted = QDir::toNativeSeparators(here.filePath(VoiceFileName));
+    QVERIFY(QFile::copy(Voice("recording_voice"), planted));
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(here.path()));
-    if (QFile::exists(QStringLiteral("/opt/going32/govcapi.so")))
+    if (QFile::exists(ProductVoicePlace))
         QSKIP("a voice library is installed in the product folder on this machine");
     TForm1 board; // the real places
     QDir::setCurrent(before);
     QVERIFY(!board.Voice.present());
-    QVERIFY(!IsLoaded(here.filePath(QStringLiteral("govcapi.so"))));
+    QVERIFY(!IsLoaded(planted));
 }
 
 void SpeechBindingTest::defaultPlacesAreTheProductFolderThenOurOwn()
 {
     const std::vector<std::string> places = DefaultVoicePlaces();
     QCOMPARE(int(places.size()), 2);
-    QCOMPARE(QString::fromStdString(places[0]), QStringLiteral("/opt/going32/govcapi.so"));
+    QCOMPARE(QString::fromStdString(places[0]), ProductVoicePlace);
     QCOMPARE(QString::fromStdString(places[1]),
-             QCoreApplication::applicationDirPath() + QStringLiteral("/govcapi.so"));
+             QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                                      VoiceFileName));
     QVERIFY(QDir::isAbsolutePath(QString::fromStdString(places[1])));
 }
 

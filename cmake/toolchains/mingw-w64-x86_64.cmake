@@ -1,0 +1,4 @@
+# 64-bit Windows with Debian's mingw-w64 posix-thread compilers.
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(mingw_triplet x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the board for 32-bit Windows here on Debian, with mingw-w64:
+#   build-windows/pindoro.exe with its Qt DLLs, plug-ins and runtime beside it
+#   build-windows/pindoro-setup-<version>.exe, its setup program
+# Qt for Windows is built once from Debian's own source of the host's Qt and
+# kept in the cache (scripts/windows/build-qt.sh).
+#   scripts/build-windows.sh [--tests]    --tests: the Wine tests too
+set -euo pipefail
+cd "$(dirname "$0")/.."
+testing=OFF
+[ "${1:-}" = --tests ] && testing=ON
+
+scripts/install-deps.sh windows
+arch=i686
+qt=$(scripts/windows/build-qt.sh "$arch")
+build=build-windows
+
+# A build folder made with another Qt is configured afresh: CMake would keep
+# finding the Qt it found first.
+fresh=()
+if [ -f "$build/CMakeCache.txt" ] &&
+  ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$build/CMakeCache.txt"; then
+  fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S . -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" \
+  -DPINDORO_WINDOWS_QT="$qt" -DCMAKE_PREFIX_PATH="$qt" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$testing" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+echo "Built $build/pindoro.exe and $build/pindoro-setup-$(sed -n 's/^project(Pindoro VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt).exe"

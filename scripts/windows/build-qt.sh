@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Builds Qt base for Windows from Debian's own source package of the host's Qt,
+# once per Qt version, target and flag set, and prints the install prefix.
+#   scripts/windows/build-qt.sh [i686|x86_64]
+# The result lives in the cache, never in the work tree:
+#   ${PINDORO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pindoro}/qt-windows/<version>-<arch>-<hash of flags>
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+arch=${1:-i686}
+case $arch in
+  i686 | x86_64) ;;
+  *) echo "build-qt.sh: unknown target $arch (i686 or x86_64)" >&2; exit 2 ;;
+esac
+
+cache=${PINDORO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pindoro}/qt-windows
+package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qt_version=${package_version%%+*}
+
+# Only what the board and its tests use: Core, Gui, Widgets, Test, the windows
+# and offscreen platform plug-ins and the vista style; the parts of Gui and
+# Widgets the board never shows are left out to keep the build short. Debian
+# strips the wintab headers, hence no tablet events. OpenGL stays: without it
+# the windows platform plug-in of 6.4.2 does not compile; so does Direct2D,
+# which Gui's DirectWrite fonts need, while the Direct2D platform plug-in (a
+# second copy of the windows one) goes.
+flags=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DFEATURE_direct2d1_1=OFF
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_icu=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_sessionmanager=OFF
+  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF
+  -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_undocommand=OFF -DFEATURE_mimetype=OFF
+  -DFEATURE_islamiccivilcalendar=OFF -DFEATURE_jalalicalendar=OFF
+  -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF
+  -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_filedialog=OFF -DFEATURE_wizard=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+)
+key=$( (echo "$package_version $arch"; printf '%s\n' "${flags[@]}"
+  cat "$repo/cmake/toolchains/mingw-w64.cmake" "$repo/cmake/toolchains/mingw-w64-$arch.cmake") |
+  sha256sum | cut -c1-12)
+prefix=$cache/$qt_version-$arch-$key
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+# Debian's source package through a private sources list, state and cache:
+# the machine's own apt set-up is only read.
+source_dir=$cache/source/$package_version
+if [ ! -f "$source_dir/.complete" ]; then
+  rm -rf "$source_dir"
+  mkdir -p "$source_dir/apt/lists/partial" "$source_dir/apt/cache/archives/partial"
+  mirror=$(grep -hoE 'https?://[^ ]+' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
+    grep -m1 -E '/debian/?$' || true)
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${mirror:-http://deb.debian.org/debian} $codename main" \
+    > "$source_dir/apt/sources.list"
+  apt_private=(
+    -o Dir::Etc::SourceList="$source_dir/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+    -o Dir::State::Lists="$source_dir/apt/lists" -o Dir::Cache="$source_dir/apt/cache"
+    -o APT::Sandbox::User="$(id -un)"
+  )
+  echo "Fetching Debian's qt6-base $package_version source into $source_dir" >&2
+  apt-get -q "${apt_private[@]}" update >&2
+  (cd "$source_dir" && apt-get -q "${apt_private[@]}" source "qt6-base=$package_version" >&2)
+  touch "$source_dir/.complete"
+fi
+source_tree=$(find "$source_dir" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+[ -n "$source_tree" ] || { echo "build-qt.sh: no source tree in $source_dir" >&2; exit 1; }
+
+build=$(mktemp -d "$cache/build-$arch.XXXXXX")
+trap 'rm -rf "$build"' EXIT
+failed() {
+  cp "$build/$1" "$cache/failed-$arch-$1"
+  grep -m10 -B3 -A3 -E 'error:|FAILED:|CMake Error' "$build/$1" >&2 || tail -n 40 "$build/$1" >&2
+  echo "build-qt.sh: see $cache/failed-$arch-$1" >&2
+  exit 1
+}
+rm -rf "$prefix"
+echo "Building Qt $qt_version for $arch Windows into $prefix (jobs: $(nproc))" >&2
+start=$SECONDS
+cmake -S "$source_tree" -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-$arch.cmake" \
+  -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  "${flags[@]}" >"$build/configure.log" 2>&1 || failed configure.log
+configured=$SECONDS
+cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 || failed build.log
+cmake --install "$build" >/dev/null
+echo "Qt for $arch Windows: configure $((configured - start)) s, build and install $((SECONDS - configured)) s" >&2
+touch "$prefix/.complete"
+# Qt built with other flags for the same target is not used again.
+for old in "$cache/$qt_version-$arch"-*; do
+  [ "$old" = "$prefix" ] || rm -rf "$old"
+done
+echo "$prefix"

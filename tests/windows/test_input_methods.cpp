@@ -1,0 +1,151 @@
+// The platform's input methods as the board uses them on Windows, under Wine
+// in a code-page-950 locale, where Wine offers one input-method layout. That
+// layout is given a name like the speech product's input method in the
+// registry, so the test runs only under Wine, in a prefix of its own, with the
+// windows platform plug-in on an X server.
+
+#include "board/big5.h"
+#include "board/board_form.h"
+#include "board/shape.h"
+#include "loaded_library.h"
+
+#include <QTest>
+#include <imm.h>
+#include <vector>
+
+namespace
+{
+
+const QString ProductName = QStringLiteral("中文 (繁體) - 自然輸入法");
+// Milliseconds to wait for a window: Wine on a busy two-core machine is slow.
+constexpr int WineWait = 20000;
+
+bool UnderWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// Names every input-method layout of the thread in the registry, as its setup
+// program would; returns how many there are.
+int NameInputMethodLayouts(const QString& name)
+{
+    const int count = GetKeyboardLayoutList(0, nullptr);
+    std::vector<HKL> layouts(std::max(count, 0));
+    GetKeyboardLayoutList(count, layouts.data());
+    int named = 0;
+    for (HKL layout : layouts) {
+        if (!ImmIsIME(layout))
+            continue;
+        const QString key =
+            QStringLiteral("SYSTEM\\CurrentControlSet\\Control\\Keyboard Layouts\\%1")
+                .arg(quint32(reinterpret_cast<quintptr>(layout)), 8, 16, QLatin1Char('0'))
+                .toUpper();
+        HKEY handle = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, reinterpret_cast<const wchar_t*>(key.utf16()), 0,
+                            nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) != ERROR_SUCCESS)
+            continue;
+        const auto* text = reinterpret_cast<const BYTE*>(name.utf16());
+        if (RegSetValueExW(handle, L"Layout Text", 0, REG_SZ, text,
+                           DWORD((name.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS)
+            ++named;
+        RegCloseKey(handle);
+    }
+    return named;
+}
+
+// Whether the input method of the window is open, as the platform reports it.
+bool InputMethodOpen(QWidget& window)
+{
+    const HWND hwnd = reinterpret_cast<HWND>(window.winId());
+    const HIMC context = ImmGetContext(hwnd);
+    if (!context)
+        return false;
+    const bool open = ImmGetOpenStatus(context);
+    ImmReleaseContext(hwnd, context);
+    return open;
+}
+
+void SetInputMethodOpen(QWidget& window, bool open)
+{
+    const HWND hwnd = reinterpret_cast<HWND>(window.winId());
+    if (const HIMC context = ImmGetContext(hwnd)) {
+        ImmSetOpenStatus(context, open);
+        ImmReleaseContext(hwnd, context);
+    }
+}
+
+} // namespace
+
+class InputMethodsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void listHoldsTheProductByName();
+    void showingTheBoardActivatesIt();
+    void theWindowsInputMethodIsOpened();
+    void regainingTheFocusOpensItAgain();
+};
+
+void InputMethodsTest::initTestCase()
+{
+    if (!UnderWine())
+        QSKIP("writes into the registry: run under Wine only");
+    QCOMPARE(GetACP(), UINT(950));
+    QVERIFY(GetSystemMetrics(SM_DBCSENABLED));
+    QVERIFY2(NameInputMethodLayouts(ProductName) > 0, "no input-method layout in this locale");
+}
+
+void InputMethodsTest::listHoldsTheProductByName()
+{
+    const auto methods = PlatformInputMethods();
+    QVERIFY(methods->Count() > 0);
+    for (int i = 0; i < methods->Count(); ++i)
+        QCOMPARE(methods->Name(i), ToBig5(ProductName));
+}
+
+void InputMethodsTest::showingTheBoardActivatesIt()
+{
+    TForm1 board;
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board, WineWait));
+    QCOMPARE(board.ImeName, ToBig5(ProductName));
+    QVERIFY(board.ImeMode == TImeMode::imOpen);
+    // The board goes on working with its input method set.
+    QTest::keyClick(&board, Qt::Key_3);
+    QVERIFY(board.Shapes[2]->isVisible());
+    QVERIFY(!board.Shapes[3]->isVisible());
+}
+
+void InputMethodsTest::theWindowsInputMethodIsOpened()
+{
+    TForm1 board;
+    board.show();
+    board.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&board, WineWait));
+    QTRY_VERIFY_WITH_TIMEOUT(InputMethodOpen(board), WineWait);
+}
+
+void InputMethodsTest::regainingTheFocusOpensItAgain()
+{
+    TForm1 board;
+    board.show();
+    board.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&board, WineWait));
+    QTRY_VERIFY_WITH_TIMEOUT(InputMethodOpen(board), WineWait);
+    SetInputMethodOpen(board, false); // the user's Ctrl+Space
+    QVERIFY(!InputMethodOpen(board));
+
+    QWidget other;
+    other.resize(200, 200);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other, WineWait));
+    board.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&board, WineWait));
+    QTRY_VERIFY_WITH_TIMEOUT(InputMethodOpen(board), WineWait);
+}
+
+QTEST_MAIN(InputMethodsTest)
+#include "test_input_methods.moc"
