@@ -2,6 +2,7 @@
 
 #include "govcapi/big5_text.h"
 #include "govcapi/espeak_session.h"
+#include "govcapi/phrase_shaper.h"
 #include "govcapi/voice_text.h"
 
 #include <atomic>
@@ -47,8 +48,10 @@ private:
 } // namespace
 
 struct Speaker::State {
-    State(std::unique_ptr<AudioOutput> out, std::chrono::milliseconds engineHoldBack)
-        : output(std::move(out)), engineNotBefore(std::chrono::steady_clock::now() + engineHoldBack)
+    State(std::unique_ptr<AudioOutput> out, std::chrono::milliseconds engineHoldBack,
+          std::chrono::milliseconds keepOpen)
+        : output(std::move(out)),
+          engineNotBefore(std::chrono::steady_clock::now() + engineHoldBack), keepOpen(keepOpen)
     {
     }
 
@@ -64,6 +67,7 @@ struct Speaker::State {
     std::atomic<unsigned long> generation{0};
     std::unique_ptr<AudioOutput> output;
     const std::chrono::steady_clock::time_point engineNotBefore;
+    const std::chrono::milliseconds keepOpen;
 
     void Run();
     // Waits out the engine's hold-back; false when told to quit meanwhile.
@@ -100,9 +104,12 @@ void Speaker::State::Run()
             }
             lock.lock();
             if (!pending && output->isOpen()) {
-                lock.unlock();
-                output->Close();
-                lock.lock();
+                wake.wait_for(lock, keepOpen, [this] { return quit || pending.has_value(); });
+                if (!pending && !quit) {
+                    lock.unlock();
+                    output->Close();
+                    lock.lock();
+                }
             }
         }
         lock.unlock();
@@ -127,8 +134,12 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
         return;
     if (!output->isOpen() && !output->Open(engine.sampleRate()))
         return;
+    PhraseShaper shaper(engine.sampleRate());
     const bool whole = engine.Synthesize(text, [&](const std::int16_t* samples, std::size_t n) {
-        return Current(mine) && output->Write(samples, n);
+        if (!Current(mine))
+            return false;
+        const std::vector<std::int16_t>& shaped = shaper.Shape(samples, n);
+        return output->Write(shaped.data(), shaped.size());
     });
     if (whole) {
         // The last samples are still in the device; wait for them to be
@@ -139,10 +150,13 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
     }
     if (!Current(mine))
         output->Drop();
+    else
+        output->Pause();
 }
 
-Speaker::Speaker(std::unique_ptr<AudioOutput> output, std::chrono::milliseconds engineHoldBack)
-    : state_(std::make_shared<State>(std::move(output), engineHoldBack))
+Speaker::Speaker(std::unique_ptr<AudioOutput> output, std::chrono::milliseconds engineHoldBack,
+                 std::chrono::milliseconds keepOpen)
+    : state_(std::make_shared<State>(std::move(output), engineHoldBack, keepOpen))
 {
 }
 

@@ -98,14 +98,19 @@ long ResidentKiB()
     return StatusField("VmRSS:");
 }
 
+bool UnderValgrind()
+{
+    // valgrind preloads its own libraries into the program it runs.
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload && std::string_view(preload).find("vgpreload") != std::string_view::npos;
+}
+
 bool ResidentMemoryTellsLeaks()
 {
 #if defined(__SANITIZE_ADDRESS__)
     return false;
 #else
-    // valgrind preloads its own libraries into the program it runs.
-    const char* preload = std::getenv("LD_PRELOAD");
-    return !(preload && std::string_view(preload).find("vgpreload") != std::string_view::npos);
+    return !UnderValgrind();
 #endif
 }
 
