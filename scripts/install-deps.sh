@@ -16,6 +16,7 @@ test_packages=(
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  debootstrap libasound2-dev libpulse-dev
 )
 
 wanted=("${run_packages[@]}")

@@ -13,3 +13,4 @@ ctest --test-dir build-test --output-on-failure --parallel "$jobs"
 # then a bounded fuzz run of the speech library's text entry.
 PINDORO_PLAIN_BUILD=build-test scripts/run-sanitized-tests.sh
 scripts/run-fuzz.sh 60
+scripts/run-sound-tests.sh build-test

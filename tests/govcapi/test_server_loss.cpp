@@ -7,13 +7,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <dirent.h>
 #include <dlfcn.h>
 #include <fstream>
-#include <sstream>
-#include <sys/syscall.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -22,35 +18,6 @@ namespace
 {
 
 constexpr int SampleRate = 22050;
-
-// CPU time of every thread of this process but the calling one, in seconds.
-double OtherThreadsCpu()
-{
-    const long self = syscall(SYS_gettid);
-    const double tick = double(sysconf(_SC_CLK_TCK));
-    double seconds = 0;
-    const std::unique_ptr<DIR, int (*)(DIR*)> tasks(opendir("/proc/self/task"), closedir);
-    while (dirent* entry = tasks ? readdir(tasks.get()) : nullptr) {
-        if (entry->d_name[0] == '.' || std::atol(entry->d_name) == self)
-            continue;
-        std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // Fields after the command's closing parenthesis; utime and stime are
-        // the 12th and 13th of them.
-        std::istringstream rest(line.substr(line.rfind(')') + 2));
-        std::string field;
-        double utime = 0, stime = 0;
-        for (int i = 1; i <= 13 && rest >> field; ++i) {
-            if (i == 12)
-                utime = std::atof(field.c_str());
-            if (i == 13)
-                stime = std::atof(field.c_str());
-        }
-        seconds += (utime + stime) / tick;
-    }
-    return seconds;
-}
 
 } // namespace
 
@@ -129,13 +96,13 @@ private slots:
         std::this_thread::sleep_for(300ms);
         setServer(0);
         const long prepares = count("prepares");
-        const double cpu = OtherThreadsCpu();
+        const double cpu = testing::OtherThreadsCpu();
         const auto killedAt = Clock::now();
         for (int i = 0; i < 6; ++i) {
             std::this_thread::sleep_for(250ms);
             library->Say(testing::ToBig5("十3"));
         }
-        const double share = (OtherThreadsCpu() - cpu) /
+        const double share = (testing::OtherThreadsCpu() - cpu) /
                              std::chrono::duration<double>(Clock::now() - killedAt).count();
         qInfo("server away: %ld prepares, worker at %.1f%% of a core", count("prepares") - prepares,
               share * 100);

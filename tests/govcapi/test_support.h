@@ -46,6 +46,9 @@ std::string AudibleProblem(const std::vector<std::int16_t>& samples, int sampleR
 int ThreadCount();
 long ResidentKiB();
 
+// CPU time of every thread of this process but the calling one, in seconds.
+double OtherThreadsCpu();
+
 // Whether this process runs under valgrind, which slows it down many times.
 bool UnderValgrind();
 
