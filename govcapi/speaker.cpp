@@ -22,9 +22,11 @@ namespace
 // been heard, to cover the device's own latency.
 constexpr std::chrono::milliseconds TailMargin{40};
 
-// At shutdown a worker stuck in a sound server call is given this long, then
-// left behind (the library is never unmapped, so that is safe).
-constexpr std::chrono::seconds ShutdownWait{3};
+// At shutdown a worker stuck in a sound server call (a frozen server never
+// answers) is given this long, then left behind (the library is never
+// unmapped, so that is safe). A worker that is not stuck ends within its
+// device's 80 ms buffer.
+constexpr std::chrono::seconds ShutdownWait{2};
 
 // Blocks every signal on this thread while alive: a thread started meanwhile
 // takes none, and they stay with the program's own threads.

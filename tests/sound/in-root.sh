@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Inside a throwaway root, as root: makes an ordinary user and runs every
-# scenario of sound_check as that user against SOUND_SERVER, each bounded in
-# time. Prints each scenario's lines; the caller counts the PASS lines.
-#   in-root.sh PROGRAM_DIR SCENARIO...
+# Inside a throwaway root, as root: makes an ordinary user and runs PROGRAM
+# (from PROGRAM_DIR) once for each ARG as that user against SOUND_SERVER,
+# each run bounded in time. The callers read the programs' lines.
+#   in-root.sh PROGRAM_DIR PROGRAM ARG...
 set -euo pipefail
-bin=$1
-shift
+bin=$1 program=$2
+shift 2
 id tester >/dev/null 2>&1 || useradd -m -u 4711 tester
 home=/home/tester
 runtime=/tmp/runtime-tester
@@ -31,9 +31,8 @@ if [ "$SOUND_SERVER" = pipewire ]; then
     >/dev/null
 fi
 
-for scenario in "$@"; do
-  echo "== $SOUND_SERVER $scenario"
-  # A scenario that printed no PASS line failed, whatever it printed.
-  as_tester timeout -k 5 60 "$bin/sound_check" "$scenario" || echo "  exit status $?"
+for arg in "$@"; do
+  echo "== $SOUND_SERVER $arg"
+  as_tester timeout -k 5 "${SOUND_TIME_LIMIT:-60}" "$bin/$program" "$arg" || echo "  exit status $?"
   as_tester "$bin/server.sh" stop >/dev/null 2>&1 || true
 done

@@ -176,17 +176,29 @@ std::int64_t Recorder::SinkNs(std::size_t i) const
     return connections_[connectionOf_[i]].firstSampleNs + indexOf_[i] * 1000000000LL / rate_;
 }
 
+std::size_t Recorder::FirstAt(std::int64_t fromNs) const
+{
+    // Times rise with the index: the first at or after `fromNs` is found by
+    // halving, so that a search never holds up the reader for long.
+    std::size_t low = 0, high = samples_.size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (SinkNs(mid) < fromNs)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
 Recording Recorder::Between(std::int64_t fromNs, std::int64_t toNs)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     Recording part;
     part.rate = rate_;
-    for (std::size_t i = 0; i < samples_.size(); ++i) {
-        const std::int64_t at = SinkNs(i);
-        if (at >= fromNs && at < toNs) {
-            part.samples.push_back(samples_[i]);
-            part.sinkNs.push_back(at);
-        }
+    for (std::size_t i = FirstAt(fromNs); i < samples_.size() && SinkNs(i) < toNs; ++i) {
+        part.samples.push_back(samples_[i]);
+        part.sinkNs.push_back(SinkNs(i));
     }
     return part;
 }
@@ -194,12 +206,14 @@ Recording Recorder::Between(std::int64_t fromNs, std::int64_t toNs)
 std::int64_t Recorder::FirstLoud(std::int64_t fromNs, int level, int limitMs)
 {
     const std::int64_t end = NowNs() + std::int64_t(limitMs) * 1000000;
+    std::size_t checked = 0;
     do {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            for (std::size_t i = 0; i < samples_.size(); ++i) {
-                if (std::abs(int(samples_[i])) >= level && SinkNs(i) >= fromNs)
-                    return SinkNs(i);
+            for (checked = std::max(checked, FirstAt(fromNs)); checked < samples_.size();
+                 ++checked) {
+                if (std::abs(int(samples_[checked])) >= level)
+                    return SinkNs(checked);
             }
         }
         usleep(2000);

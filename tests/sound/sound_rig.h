@@ -63,6 +63,8 @@ private:
     void Read();
     // When sample `i` reached the sink; under the mutex.
     std::int64_t SinkNs(std::size_t i) const;
+    // The first sample that reached the sink at or after `fromNs`.
+    std::size_t FirstAt(std::int64_t fromNs) const;
 
     // A connection's samples follow the sink's clock exactly; the chunk that
     // reached the recorder soonest after its samples ties that clock to the

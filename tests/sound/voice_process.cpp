@@ -3,6 +3,7 @@
 //   say N    -> "ok AT_NS TOOK_NS": when the call began and how long it took
 //   stop     -> the same, for GOIME_stopSpeech (nothing, for the floor)
 //   cpu      -> "cpu SECONDS": CPU time of every thread but the caller's
+//   wakeups  -> "wakeups N": context switches of every thread but the caller's
 //   quit     -> "bye", then a normal return from main
 
 #include "govcapi/big5_text.h"
@@ -15,7 +16,11 @@
 #include <alsa/asoundlib.h>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +29,26 @@ namespace sound
 {
 namespace
 {
+
+// Context switches, voluntary or not, of every thread but the calling one:
+// each is a wake-up.
+long OtherThreadsSwitches()
+{
+    const std::string self = std::to_string(gettid());
+    long switches = 0;
+    const std::unique_ptr<DIR, int (*)(DIR*)> tasks(opendir("/proc/self/task"), closedir);
+    while (dirent* entry = tasks ? readdir(tasks.get()) : nullptr) {
+        if (entry->d_name[0] == '.' || self == entry->d_name)
+            continue;
+        std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.find("ctxt_switches:") != std::string::npos)
+                switches += std::atol(line.c_str() + line.find(':') + 1);
+        }
+    }
+    return switches;
+}
 
 // Runs the command loop; `say` and `stop` are timed on this thread.
 int Serve(const std::function<void(std::size_t)>& say, const std::function<void()>& stop)
@@ -38,6 +63,8 @@ int Serve(const std::function<void(std::size_t)>& say, const std::function<void(
         }
         if (command == "cpu") {
             std::printf("cpu %.4f\n", testing::OtherThreadsCpu());
+        } else if (command == "wakeups") {
+            std::printf("wakeups %ld\n", OtherThreadsSwitches());
         } else if (command.rfind("say ", 0) == 0 || command == "stop") {
             const bool saying = command != "stop";
             const std::size_t text = saying ? std::stoul(command.substr(4)) : 0;
