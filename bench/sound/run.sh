@@ -39,7 +39,7 @@ table=$build/sound-table.md
   echo "| server | floor, median | library, median | ratio | floor, mean | library, mean | ratio | most added | idle wake-ups in 5 s |"
   echo "|---|---|---|---|---|---|---|---|---|"
 } >"$table"
-for server in pipewire pulseaudio; do
+for server in ${PINDORO_SOUND_SERVERS:-pipewire pulseaudio}; do
   root=$work/$server
   packages="${server}_packages[@]"
   debian_root_make "$root" "${!packages}"

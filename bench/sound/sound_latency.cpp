@@ -50,12 +50,16 @@ double Mean(const std::vector<double>& v)
 }
 
 // The time from the call to the first audible sample, in ms; -1 if none.
-double ToSound(Child& player, Recorder& recorder, std::size_t text)
+double ToSound(Child& player, Recorder& recorder, std::size_t text, int* peak)
 {
     const CallReply r = ParseReply(player.Ask("say " + std::to_string(text)));
     if (r.atNs < 0)
         return -1;
     const std::int64_t heard = recorder.FirstLoud(r.atNs, AudibleLevel, 5000);
+    usleep(1000000);
+    *peak = 0;
+    for (const std::int16_t s : recorder.Between(r.atNs, r.atNs + 1000000000).samples)
+        *peak = std::max(*peak, std::abs(int(s)));
     return heard < 0 ? -1 : (heard - r.atNs) / 1e6;
 }
 
@@ -79,20 +83,26 @@ int main(int argc, char** argv)
         usleep(1000000);
         std::vector<double> floorMs, voiceMs, added;
         for (int i = 0; i < rounds; ++i) {
-            const std::size_t text = std::size_t(2 + i) % TextCount();
-            const double f = ToSound(floor, recorder, text);
-            usleep(1200000);
-            const double v = ToSound(voice, recorder, text);
-            usleep(1200000);
-            std::printf("phrase %d: floor %.1f ms, library %.1f ms\n", i + 1, f, v);
+            // Every board phrase but the welcome, which lasts longer than
+            // the time between two phrases here.
+            const std::size_t n = std::size_t(i) % (TextCount() - 1);
+            const std::size_t phrase = n == 0 ? 0 : n + 1;
+            int floorPeak = 0, voicePeak = 0;
+            const double f = ToSound(floor, recorder, phrase, &floorPeak);
+            usleep(200000);
+            const double v = ToSound(voice, recorder, phrase, &voicePeak);
+            usleep(200000);
+            std::printf("phrase %d: floor %.1f ms, library %.1f ms (peaks %d and %d)\n", i + 1, f,
+                        v, floorPeak, voicePeak);
             if (i > 0 && f > 0 && v > 0) {
                 floorMs.push_back(f);
                 voiceMs.push_back(v);
                 added.push_back(v - f);
             }
         }
-        // Idle: the device is closed a few seconds after the last phrase.
-        usleep(4000000);
+        // Idle: the device is closed a few seconds after the last phrase
+        // (the welcome, at most, some 4 s long).
+        usleep(8000000);
         long before = 0, after = 0;
         std::sscanf(voice.Ask("wakeups").c_str(), "wakeups %ld", &before);
         usleep(5000000);

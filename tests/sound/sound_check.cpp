@@ -170,6 +170,9 @@ void Heard(Run& run)
     run.Check(p.seconds > 1.0 && p.seconds < 4.0, "not a phrase's length");
     run.Check(p.rms > 1000, "too quiet");
     run.Check(p.peak < 32767, "a sample at full scale");
+    // Whether a peak clips after a server's resampling depends on where the
+    // samples fall: a peak within 1 dB of full scale is a fault already.
+    run.Check(p.peak < 29200, "less than 1 dB of headroom");
     run.Quit();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -157,23 +158,33 @@ void Recorder::Read()
         if (!readAll(chunk.data(), chunk.size() * 2))
             break;
         std::lock_guard<std::mutex> lock(mutex_);
-        if (header.connection >= connections_.size())
-            connections_.resize(header.connection + 1);
-        Connection& c = connections_[header.connection];
-        const std::int64_t lastIndex = c.frames + std::int64_t(chunk.size()) - 1;
-        c.firstSampleNs = std::min<std::int64_t>(c.firstSampleNs,
-                                                 header.readNs - lastIndex * 1000000000LL / rate_);
+        if (!chunks_.empty() && chunks_.back().connection != header.connection)
+            framesInConnection_ = 0;
+        const std::int64_t lastIndex = framesInConnection_ + std::int64_t(chunk.size()) - 1;
+        chunks_.push_back({header.connection, samples_.size(), framesInConnection_,
+                           header.readNs - lastIndex * 1000000000LL / rate_});
+        framesInConnection_ += std::int64_t(chunk.size());
         for (const std::int16_t s : chunk) {
             samples_.push_back(s);
-            connectionOf_.push_back(header.connection);
-            indexOf_.push_back(c.frames++);
+            chunkOf_.push_back(std::uint32_t(chunks_.size() - 1));
         }
     }
 }
 
 std::int64_t Recorder::SinkNs(std::size_t i) const
 {
-    return connections_[connectionOf_[i]].firstSampleNs + indexOf_[i] * 1000000000LL / rate_;
+    // The next 100 ms of chunks: a late delivery is over by then, and a gap
+    // before the sample does not count.
+    constexpr std::size_t Window = 20;
+    const std::size_t first = chunkOf_[i];
+    const Chunk& own = chunks_[first];
+    std::int64_t zero = own.zeroNs;
+    for (std::size_t c = first + 1; c < chunks_.size() && c <= first + Window; ++c) {
+        if (chunks_[c].connection == own.connection)
+            zero = std::min(zero, chunks_[c].zeroNs);
+    }
+    const std::int64_t index = own.firstIndex + std::int64_t(i - own.firstSample);
+    return zero + index * 1000000000LL / rate_;
 }
 
 std::size_t Recorder::FirstAt(std::int64_t fromNs) const
@@ -207,17 +218,21 @@ std::int64_t Recorder::FirstLoud(std::int64_t fromNs, int level, int limitMs)
 {
     const std::int64_t end = NowNs() + std::int64_t(limitMs) * 1000000;
     std::size_t checked = 0;
+    std::size_t found = SIZE_MAX;
     do {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            for (checked = std::max(checked, FirstAt(fromNs)); checked < samples_.size();
-                 ++checked) {
+            for (checked = std::max(checked, FirstAt(fromNs));
+                 found == SIZE_MAX && checked < samples_.size(); ++checked) {
                 if (std::abs(int(samples_[checked])) >= level)
-                    return SinkNs(checked);
+                    found = checked;
             }
+            // Its time is known once the chunks after it have come.
+            if (found != SIZE_MAX && (chunks_.size() > chunkOf_[found] + 20 || NowNs() >= end))
+                return SinkNs(found);
         }
         usleep(2000);
-    } while (NowNs() < end);
+    } while (NowNs() < end || found != SIZE_MAX);
     return -1;
 }
 

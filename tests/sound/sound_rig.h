@@ -66,23 +66,27 @@ private:
     // The first sample that reached the sink at or after `fromNs`.
     std::size_t FirstAt(std::int64_t fromNs) const;
 
-    // A connection's samples follow the sink's clock exactly; the chunk that
-    // reached the recorder soonest after its samples ties that clock to the
-    // monotonic one. (The latency a stream reports is no help: PulseAudio's
-    // is off by most of a second at times.) The times are thus those of the
+    // Within a chunk, samples follow the sink's clock exactly, and so do
+    // chunks in a row, unless the server dropped some or stopped its sink
+    // meanwhile. A sample's time is taken from the chunk that reached the
+    // recorder soonest, for its place, among the next ones of the same run
+    // (a connection); the latency a stream reports is no help (PulseAudio's
+    // is off by most of a second at times). The times are thus those of the
     // recorder's quickest delivery, a few ms after the sink's.
-    struct Connection {
-        std::int64_t firstSampleNs = INT64_MAX;
-        std::int64_t frames = 0;
+    struct Chunk {
+        std::uint32_t connection;
+        std::size_t firstSample; // in samples_
+        std::int64_t firstIndex; // of its first sample in the connection
+        std::int64_t zeroNs;     // its read time less the time its samples span since index 0
     };
 
     Child child_;
     int rate_;
     std::mutex mutex_;
     std::vector<std::int16_t> samples_;
-    std::vector<std::uint32_t> connectionOf_;
-    std::vector<std::int64_t> indexOf_;
-    std::vector<Connection> connections_;
+    std::vector<std::uint32_t> chunkOf_;
+    std::vector<Chunk> chunks_;
+    std::int64_t framesInConnection_ = 0;
     std::thread reader_;
 };
 

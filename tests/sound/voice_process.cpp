@@ -19,10 +19,10 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fstream>
-#include <memory>
-#include <unistd.h>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace sound
