@@ -55,8 +55,13 @@ double ToSound(Child& player, Recorder& recorder, std::size_t text, int* peak)
     const CallReply r = ParseReply(player.Ask("say " + std::to_string(text)));
     if (r.atNs < 0)
         return -1;
-    const std::int64_t heard = recorder.FirstLoud(r.atNs, AudibleLevel, 5000);
-    usleep(1000000);
+    const std::int64_t heard = recorder.FirstLoud(r.atNs, AudibleLevel, 1000);
+    // Each player's turn lasts 1.3 s from its call: the phrases are shorter,
+    // so none overlaps the next, and the library's calls come 2.6 s apart,
+    // within the time it keeps its device open.
+    const std::int64_t turnEnd = r.atNs + 1300000000;
+    if (NowNs() < turnEnd)
+        usleep(useconds_t((turnEnd - NowNs()) / 1000));
     *peak = 0;
     for (const std::int16_t s : recorder.Between(r.atNs, r.atNs + 1000000000).samples)
         *peak = std::max(*peak, std::abs(int(s)));
@@ -83,15 +88,16 @@ int main(int argc, char** argv)
         usleep(1000000);
         std::vector<double> floorMs, voiceMs, added;
         for (int i = 0; i < rounds; ++i) {
-            // Every board phrase but the welcome, which lasts longer than
-            // the time between two phrases here.
-            const std::size_t n = std::size_t(i) % (TextCount() - 1);
-            const std::size_t phrase = n == 0 ? 0 : n + 1;
+            // The board's phrases of up to 1.2 s (all but the first two).
+            const std::size_t phrase = 2 + std::size_t(i) % (TextCount() - 2);
+            // Calls at random points of the server's cycle: with a fixed
+            // spacing each player's phrases would keep falling at the same
+            // points of it.
             int floorPeak = 0, voicePeak = 0;
             const double f = ToSound(floor, recorder, phrase, &floorPeak);
-            usleep(200000);
+            usleep(useconds_t(random() % 30000));
             const double v = ToSound(voice, recorder, phrase, &voicePeak);
-            usleep(200000);
+            usleep(useconds_t(random() % 30000));
             std::printf("phrase %d: floor %.1f ms, library %.1f ms (peaks %d and %d)\n", i + 1, f,
                         v, floorPeak, voicePeak);
             if (i > 0 && f > 0 && v > 0) {
