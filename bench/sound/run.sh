@@ -5,7 +5,8 @@
 # device open and plays the same samples, phrase by phrase in turn.
 #   bench/sound/run.sh [ROUNDS]     default 12 phrases a server
 # Builds in build-bench (Release); the table goes to stdout and
-# build-bench/sound-table.md. Needs root.
+# build-bench/sound-table.md, each phrase's figures to
+# build-bench/sound-phrases.txt. Needs root.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds=${1:-12}
@@ -52,7 +53,7 @@ for server in ${PINDORO_SOUND_SERVERS:-pipewire pulseaudio}; do
   grep '^SUMMARY' "$work/$server.log" | sed -E \
     "s/SUMMARY floor $n ms, library $n ms \(medians\), ratio $n; means $n and $n ms, ratio $n; most added $n ms; idle wake-ups $n in 5 s/| $server | \1 ms | \2 ms | \3 | \4 ms | \5 ms | \6 | \7 ms | \8 |/" \
     >>"$table"
-  grep '^phrase' "$work/$server.log" | sed "s/^/$server /" >>"$build/sound-phrases.txt"
+  grep -E '^(phrase|AFTER)' "$work/$server.log" | sed "s/^/$server /" >>"$build/sound-phrases.txt"
   rm -rf "$root"
 done
 cat "$table"

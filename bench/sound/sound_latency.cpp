@@ -113,6 +113,12 @@ int main(int argc, char** argv)
         std::sscanf(voice.Ask("wakeups").c_str(), "wakeups %ld", &before);
         usleep(5000000);
         std::sscanf(voice.Ask("wakeups").c_str(), "wakeups %ld", &after);
+        // After the idle time, with the library's device closed: its open
+        // and the stream's start come with the phrase.
+        int peak = 0;
+        const double floorAfterIdle = ToSound(floor, recorder, 2, &peak);
+        const double voiceAfterIdle = ToSound(voice, recorder, 2, &peak);
+        std::printf("AFTER IDLE floor %.1f ms, library %.1f ms\n", floorAfterIdle, voiceAfterIdle);
         const double most = added.empty() ? -1 : *std::max_element(added.begin(), added.end());
         std::printf("SUMMARY floor %.1f ms, library %.1f ms (medians), ratio %.2f; means %.1f and "
                     "%.1f ms, ratio %.2f; most added %.1f ms; idle wake-ups %ld in 5 s\n",
