@@ -1,7 +1,7 @@
 // Records a sound server's monitor of the null sink "probe" (its left
 // channel: the sink is stereo, and a server may mix its channels down by
 // adding them) and writes each chunk to stdout as it comes, with the time it
-// was read and the stream's latency. Reconnects whenever the server goes away, so a
+// was read. Reconnects whenever the server goes away, so a
 // server killed and started again is heard on.
 //   sound_recorder RATE
 
@@ -56,8 +56,7 @@ int main(int argc, char** argv)
             const std::int64_t readAt = sound::NowNs();
             for (std::size_t i = 0; i < chunk.size(); ++i)
                 chunk[i] = stereo[2 * i];
-            const pa_usec_t latency = pa_simple_get_latency(stream.get(), &error);
-            const sound::ChunkHeader header{readAt, std::int64_t(latency) * 1000, connection,
+            const sound::ChunkHeader header{readAt, connection,
                                             static_cast<std::uint32_t>(chunk.size())};
             if (std::fwrite(&header, sizeof header, 1, stdout) != 1 ||
                 std::fwrite(chunk.data(), 2, chunk.size(), stdout) != chunk.size() ||

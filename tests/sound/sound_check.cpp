@@ -5,6 +5,7 @@
 // voice process (this program again, "sound_check voice LIBRARY"), whose
 // stderr must stay empty. Prints what it measured and PASS or FAIL.
 //   sound_check voice LIBRARY | sound_check floor   the voice processes
+// SOUND_CHECK_DEBUG=1 prints the loudness every 5 ms around the stop.
 
 #include "sound_rig.h"
 

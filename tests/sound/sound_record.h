@@ -1,8 +1,7 @@
 #pragma once
 
 // What the recorder hands the checks: chunks of the sink's monitor, each
-// with the monotonic time it was read and the recording stream's latency
-// then, numbered by connection to the server.
+// with the monotonic time it was read, numbered by connection to the server.
 
 #include <cstdint>
 #include <ctime>
@@ -13,7 +12,6 @@ namespace sound
 
 struct ChunkHeader {
     std::int64_t readNs; // CLOCK_MONOTONIC
-    std::int64_t latencyNs;
     std::uint32_t connection;
     std::uint32_t frames;
 };
