@@ -5,6 +5,7 @@
 #include "govcapi/phrase_shaper.h"
 #include "govcapi/voice_text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
@@ -21,6 +22,9 @@ namespace
 // Played-out audio is released this long after its last sample should have
 // been heard, to cover the device's own latency.
 constexpr std::chrono::milliseconds TailMargin{40};
+
+// The samples written to the device at a time.
+constexpr int WriteSliceMs = 10;
 
 // At shutdown a worker stuck in a sound server call (a frozen server never
 // answers) is given this long, then left behind (the library is never
@@ -137,11 +141,18 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
     if (!output->isOpen() && !output->Open(engine.sampleRate()))
         return;
     PhraseShaper shaper(engine.sampleRate());
+    // espeak-ng hands over some 50 ms at a time; written in slices, each of
+    // which waits for room in the device, a cut is seen within one slice.
+    const std::size_t slice =
+        std::max<std::size_t>(1, std::size_t(engine.sampleRate()) * WriteSliceMs / 1000);
     const bool whole = engine.Synthesize(text, [&](const std::int16_t* samples, std::size_t n) {
-        if (!Current(mine))
-            return false;
         const std::vector<std::int16_t>& shaped = shaper.Shape(samples, n);
-        return output->Write(shaped.data(), shaped.size());
+        for (std::size_t at = 0; at < shaped.size(); at += slice) {
+            if (!Current(mine) ||
+                !output->Write(shaped.data() + at, std::min(slice, shaped.size() - at)))
+                return false;
+        }
+        return true;
     });
     if (whole) {
         // The last samples are still in the device; wait for them to be
