@@ -13,6 +13,7 @@ namespace
 struct snd_pcm_t;
 using Frames = unsigned long;
 using SignedFrames = long;
+using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 constexpr int PcmStreamPlayback = 0;
 constexpr int PcmNonBlock = 1;
 constexpr int PcmFormatS16Le = 2;
@@ -29,11 +30,13 @@ struct Alsa {
     int (*prepare)(snd_pcm_t*) = nullptr;
     int (*drain)(snd_pcm_t*) = nullptr;
     int (*close)(snd_pcm_t*) = nullptr;
+    int (*setErrorHandler)(ErrorHandler) = nullptr;
+    int (*forgetConfig)() = nullptr;
 
     bool complete() const
     {
         return open && nonblock && setParams && writei && recover && delay && drop && prepare &&
-               drain && close;
+               drain && close && setErrorHandler && forgetConfig;
     }
 };
 
@@ -41,6 +44,11 @@ template <typename F> void Bind(void* library, const char* name, F& entry)
 {
     entry = reinterpret_cast<F>(dlsym(library, name));
 }
+
+// ALSA and its plug-ins report every failed open on stderr, which ends up in
+// the desktop's session log: a machine without sound would log a few lines
+// for every phrase. The library is silent by design.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 // Loaded once and never unloaded: ALSA's plug-ins (PulseAudio's among them)
 // keep threads and handlers that must outlive any unload of this library.
@@ -61,6 +69,10 @@ const Alsa* LoadAlsa()
         Bind(library, "snd_pcm_prepare", a.prepare);
         Bind(library, "snd_pcm_drain", a.drain);
         Bind(library, "snd_pcm_close", a.close);
+        Bind(library, "snd_lib_error_set_handler", a.setErrorHandler);
+        Bind(library, "snd_config_update_free_global", a.forgetConfig);
+        if (a.setErrorHandler)
+            a.setErrorHandler(IgnoreAlsaMessage);
         return a;
     }();
     return alsa.complete() ? &alsa : nullptr;
@@ -69,6 +81,13 @@ const Alsa* LoadAlsa()
 // A short device buffer: a write waits at most about this long, so a cut is
 // noticed quickly, and a drop has little to throw away.
 constexpr unsigned BufferMicroseconds = 80000;
+
+// A sound server that went away leaves a device whose writes fail while its
+// recovery reports success (PipeWire's plug-in does so): a chunk that needs
+// more recoveries than this, or this many chunks in a row that need one,
+// mean the device is gone. A single underrun costs one recovery.
+constexpr int RecoveriesPerChunk = 2;
+constexpr int TroubledChunksInARow = 3;
 
 class AlsaOutput final : public AudioOutput
 {
@@ -83,9 +102,16 @@ public:
         if (failedAt_ && now - *failedAt_ < AlsaRetryDelay)
             return false;
         alsa_ = LoadAlsa();
+        // Which device "default" leads to was settled when ALSA first read
+        // its configuration (Debian's picks PulseAudio only if a server
+        // answered then); after a failure it is read afresh, so a server
+        // started since is found.
+        if (alsa_ && failedAt_)
+            alsa_->forgetConfig();
         if (alsa_ && OpenDevice(sampleRate)) {
             failedAt_.reset();
             rate_ = sampleRate;
+            troubledChunks_ = 0;
             return true;
         }
         failedAt_ = now;
@@ -96,17 +122,23 @@ public:
 
     bool Write(const std::int16_t* samples, std::size_t count) override
     {
+        int recoveries = 0;
         while (pcm_ && count > 0) {
-            SignedFrames written = alsa_->writei(pcm_, samples, count);
-            if (written < 0)
-                written = alsa_->recover(pcm_, static_cast<int>(written), 1);
-            if (written < 0) {
-                Release();
+            const SignedFrames written = alsa_->writei(pcm_, samples, count);
+            if (written >= 0) {
+                samples += written;
+                count -= static_cast<std::size_t>(written);
+                continue;
+            }
+            if (++recoveries > RecoveriesPerChunk ||
+                alsa_->recover(pcm_, static_cast<int>(written), 1) < 0) {
+                Fail();
                 return false;
             }
-            samples += written;
-            count -= static_cast<std::size_t>(written);
         }
+        troubledChunks_ = recoveries > 0 ? troubledChunks_ + 1 : 0;
+        if (troubledChunks_ >= TroubledChunksInARow)
+            Fail();
         return pcm_ != nullptr;
     }
 
@@ -126,11 +158,18 @@ public:
         alsa_->prepare(pcm_);
     }
 
+    // Stopped rather than left to run dry: a server keeps asking a running
+    // stream for samples, waking the process all the while.
+    void Pause() override { Drop(); }
+
     void Close() override
     {
         if (!pcm_)
             return;
-        alsa_->drain(pcm_);
+        // A paused device has nothing to play out (and some plug-ins wait
+        // for a start that never comes when asked to drain it).
+        if (Queued() > std::chrono::microseconds(0))
+            alsa_->drain(pcm_);
         Release();
     }
 
@@ -152,6 +191,14 @@ private:
         return true;
     }
 
+    // Closes a device that stopped working; the next open waits as after a
+    // failed one.
+    void Fail()
+    {
+        Release();
+        failedAt_ = std::chrono::steady_clock::now();
+    }
+
     void Release()
     {
         if (pcm_)
@@ -162,6 +209,7 @@ private:
     const Alsa* alsa_ = nullptr;
     snd_pcm_t* pcm_ = nullptr;
     int rate_ = 0;
+    int troubledChunks_ = 0;
     std::optional<std::chrono::steady_clock::time_point> failedAt_;
 };
 

@@ -24,6 +24,9 @@ public:
     virtual std::chrono::microseconds Queued() = 0;
     // Silences at once whatever is queued; the device stays open for more.
     virtual void Drop() = 0;
+    // The phrase has played out: the device's clock stops until the next
+    // write, so an idle open device keeps nothing running.
+    virtual void Pause() {}
     // Lets the queued samples play out, then releases the device.
     virtual void Close() = 0;
 };

@@ -5,21 +5,38 @@
 #include "govcapi/big5_text.h"
 #include "govcapi/speaker.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace
 {
 
 constexpr std::chrono::milliseconds EngineHoldBack(200);
+constexpr std::chrono::milliseconds KeepDeviceOpen(3000);
 
-govcapi::Speaker& TheSpeaker()
+// Set once the speaker is destroyed at exit. A program may still call an
+// entry after that, from an exit handler registered before its first call;
+// a constant-initialized flag outlives every destructor.
+std::atomic<bool> speakerGone{false};
+
+struct Voice {
+    govcapi::Speaker speaker{govcapi::MakeAlsaOutput(), EngineHoldBack, KeepDeviceOpen};
+    Voice() = default;
+    Voice(const Voice&) = delete;
+    Voice& operator=(const Voice&) = delete;
+    ~Voice() { speakerGone.store(true); }
+};
+
+govcapi::Speaker* TheSpeaker()
 {
+    if (speakerGone.load())
+        return nullptr;
     // Made on the first call, so loading the library costs the board nothing;
     // destroyed when the library is finalized. The board's first call comes
     // while it builds its window; its first frame is out well within the
     // engine's hold-back, and the welcome is heard a moment later.
-    static govcapi::Speaker speaker(govcapi::MakeAlsaOutput(), EngineHoldBack);
-    return speaker;
+    static Voice voice;
+    return &voice.speaker;
 }
 
 } // namespace
@@ -27,7 +44,8 @@ govcapi::Speaker& TheSpeaker()
 extern "C" __attribute__((visibility("default"))) void GOIME_stopSpeech(void)
 {
     try {
-        TheSpeaker().Stop();
+        if (govcapi::Speaker* speaker = TheSpeaker())
+            speaker->Stop();
     } catch (...) {
     }
 }
@@ -37,7 +55,8 @@ extern "C" __attribute__((visibility("default"))) void GOIME_speechText(const ch
     if (!big5Text || !*big5Text)
         return;
     try {
-        TheSpeaker().Say(std::string(big5Text, strnlen(big5Text, govcapi::MaxBig5Bytes)));
+        if (govcapi::Speaker* speaker = TheSpeaker())
+            speaker->Say(std::string(big5Text, strnlen(big5Text, govcapi::MaxBig5Bytes)));
     } catch (...) {
     }
 }

@@ -3,6 +3,9 @@
 #include "govcapi/espeak_library.h"
 
 #include <atomic>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
 
 namespace govcapi
 {
@@ -21,6 +24,26 @@ thread_local const EspeakSession::SampleSink* currentSink = nullptr;
 // engine initialized instead. The shipped library makes one session only.
 std::atomic<bool> terminatedBefore{false};
 
+// espeak-ng's data as its package installs it: beside the library on Debian,
+// under /usr/share where it is built from source. Named explicitly, since
+// espeak-ng would otherwise prefer a folder in the user's home (an empty or
+// stale one silences the voice) or one named by the environment.
+std::string SystemDataPath(const EspeakLibrary& espeak)
+{
+    std::string besideLibrary;
+    Dl_info where{};
+    if (dladdr(reinterpret_cast<void*>(espeak.initialize), &where) && where.dli_fname) {
+        const std::string file = where.dli_fname;
+        besideLibrary = file.substr(0, file.rfind('/') + 1) + "espeak-ng-data";
+    }
+    for (const std::string& folder : {besideLibrary, std::string("/usr/share/espeak-ng-data"),
+                                      std::string("/usr/local/share/espeak-ng-data")}) {
+        if (!folder.empty() && access((folder + "/phontab").c_str(), R_OK) == 0)
+            return folder;
+    }
+    return {};
+}
+
 int OnSamples(short* samples, int count, espeak_EVENT*)
 {
     if (!currentSink || !samples || count <= 0)
@@ -34,7 +57,11 @@ EspeakSession::EspeakSession() : espeak_(std::make_unique<EspeakLibrary>())
 {
     if (!espeak_->ok())
         return;
-    const int rate = espeak_->initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMilliseconds, nullptr, 0);
+    const std::string data = SystemDataPath(*espeak_);
+    if (data.empty())
+        return;
+    const int rate =
+        espeak_->initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMilliseconds, data.c_str(), 0);
     if (rate <= 0)
         return;
     initialized_ = true;

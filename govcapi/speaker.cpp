@@ -2,8 +2,10 @@
 
 #include "govcapi/big5_text.h"
 #include "govcapi/espeak_session.h"
+#include "govcapi/phrase_shaper.h"
 #include "govcapi/voice_text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
@@ -21,9 +23,14 @@ namespace
 // been heard, to cover the device's own latency.
 constexpr std::chrono::milliseconds TailMargin{40};
 
-// At shutdown a worker stuck in a sound server call is given this long, then
-// left behind (the library is never unmapped, so that is safe).
-constexpr std::chrono::seconds ShutdownWait{3};
+// The samples written to the device at a time.
+constexpr int WriteSliceMs = 10;
+
+// At shutdown a worker stuck in a sound server call (a frozen server never
+// answers) is given this long, then left behind (the library is never
+// unmapped, so that is safe). A worker that is not stuck ends within its
+// device's 80 ms buffer.
+constexpr std::chrono::seconds ShutdownWait{2};
 
 // Blocks every signal on this thread while alive: a thread started meanwhile
 // takes none, and they stay with the program's own threads.
@@ -47,8 +54,10 @@ private:
 } // namespace
 
 struct Speaker::State {
-    State(std::unique_ptr<AudioOutput> out, std::chrono::milliseconds engineHoldBack)
-        : output(std::move(out)), engineNotBefore(std::chrono::steady_clock::now() + engineHoldBack)
+    State(std::unique_ptr<AudioOutput> out, std::chrono::milliseconds engineHoldBack,
+          std::chrono::milliseconds keepOpen)
+        : output(std::move(out)),
+          engineNotBefore(std::chrono::steady_clock::now() + engineHoldBack), keepOpen(keepOpen)
     {
     }
 
@@ -64,6 +73,7 @@ struct Speaker::State {
     std::atomic<unsigned long> generation{0};
     std::unique_ptr<AudioOutput> output;
     const std::chrono::steady_clock::time_point engineNotBefore;
+    const std::chrono::milliseconds keepOpen;
 
     void Run();
     // Waits out the engine's hold-back; false when told to quit meanwhile.
@@ -100,9 +110,12 @@ void Speaker::State::Run()
             }
             lock.lock();
             if (!pending && output->isOpen()) {
-                lock.unlock();
-                output->Close();
-                lock.lock();
+                wake.wait_for(lock, keepOpen, [this] { return quit || pending.has_value(); });
+                if (!pending && !quit) {
+                    lock.unlock();
+                    output->Close();
+                    lock.lock();
+                }
             }
         }
         lock.unlock();
@@ -127,8 +140,19 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
         return;
     if (!output->isOpen() && !output->Open(engine.sampleRate()))
         return;
+    PhraseShaper shaper(engine.sampleRate());
+    // espeak-ng hands over some 50 ms at a time; written in slices, each of
+    // which waits for room in the device, a cut is seen within one slice.
+    const std::size_t slice =
+        std::max<std::size_t>(1, std::size_t(engine.sampleRate()) * WriteSliceMs / 1000);
     const bool whole = engine.Synthesize(text, [&](const std::int16_t* samples, std::size_t n) {
-        return Current(mine) && output->Write(samples, n);
+        const std::vector<std::int16_t>& shaped = shaper.Shape(samples, n);
+        for (std::size_t at = 0; at < shaped.size(); at += slice) {
+            if (!Current(mine) ||
+                !output->Write(shaped.data() + at, std::min(slice, shaped.size() - at)))
+                return false;
+        }
+        return true;
     });
     if (whole) {
         // The last samples are still in the device; wait for them to be
@@ -139,10 +163,13 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
     }
     if (!Current(mine))
         output->Drop();
+    else
+        output->Pause();
 }
 
-Speaker::Speaker(std::unique_ptr<AudioOutput> output, std::chrono::milliseconds engineHoldBack)
-    : state_(std::make_shared<State>(std::move(output), engineHoldBack))
+Speaker::Speaker(std::unique_ptr<AudioOutput> output, std::chrono::milliseconds engineHoldBack,
+                 std::chrono::milliseconds keepOpen)
+    : state_(std::make_shared<State>(std::move(output), engineHoldBack, keepOpen))
 {
 }
 

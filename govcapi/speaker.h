@@ -21,8 +21,12 @@ public:
     // made: a program makes its voice while it starts, and the engine's own
     // start (mapping espeak-ng, reading its voice data) competes with the
     // program's first frame even from another core.
+    // The device stays open for `keepOpen` after a phrase: opening one takes
+    // a sound server a few milliseconds and starts its stream anew, which a
+    // child pressing key after key would hear as a slower answer.
     explicit Speaker(std::unique_ptr<AudioOutput> output,
-                     std::chrono::milliseconds engineHoldBack = std::chrono::milliseconds(0));
+                     std::chrono::milliseconds engineHoldBack = std::chrono::milliseconds(0),
+                     std::chrono::milliseconds keepOpen = std::chrono::milliseconds(0));
     // Cuts any phrase and stops the worker; espeak-ng is terminated on it.
     ~Speaker();
     Speaker(const Speaker&) = delete;

@@ -19,6 +19,7 @@ test_packages=(
   desktop-file-utils appstream
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   x11-xkb-utils grim
+  debootstrap libasound2-dev libpulse-dev
 )
 
 # wine32 is an i386 package: its architecture is added when the group is asked for.

@@ -14,3 +14,4 @@ ctest --test-dir build-test --output-on-failure --parallel "$jobs"
 PINDORO_PLAIN_BUILD=build-test scripts/run-sanitized-tests.sh
 scripts/run-fuzz.sh 60
 scripts/run-windows-tests.sh
+scripts/run-sound-tests.sh build-test

@@ -87,6 +87,15 @@ public:
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait_for(lock, std::chrono::seconds(10), [this] { return !writerOpen_; });
     }
+    // Waits until nothing has come for `quiet`: the phrase was cut, while
+    // the device may stay open for the next one.
+    void WaitQuiet(std::chrono::milliseconds quiet)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto limit = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < limit && writerOpen_ && Clock::now() - last_ < quiet)
+            changed_.wait_for(lock, quiet);
+    }
     pid_t tid() const { return tid_; }
 
 private:
@@ -102,8 +111,9 @@ private:
             while ((n = read(fd, buffer.data(), buffer.size())) > 0) {
                 std::lock_guard<std::mutex> lock(mutex_);
                 writerOpen_ = true;
+                last_ = Clock::now();
                 if (!first_)
-                    first_ = Clock::now();
+                    first_ = last_;
                 changed_.notify_all();
             }
             close(fd);
@@ -118,6 +128,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<Clock::time_point> first_;
+    Clock::time_point last_;
     bool writerOpen_ = false;
     std::atomic<bool> quit_{false};
     std::atomic<bool> finished_{false};
@@ -276,7 +287,7 @@ int Bench(const std::string& folder, int heldSeconds)
             const auto stopStart = Clock::now();
             library.Stop();
             stopCalls.push_back(Ms(Clock::now() - stopStart).count() * 1000);
-            tap.WaitClosed();
+            tap.WaitQuiet(std::chrono::milliseconds(100));
         }
     }
 

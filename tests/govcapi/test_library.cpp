@@ -5,7 +5,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
 #include <random>
@@ -162,6 +164,42 @@ private slots:
         const std::string problem =
             testing::AudibleProblem(Hear(testing::ToBig5(text.utf8)), SampleRate, text);
         QVERIFY2(problem.empty(), problem.c_str());
+    }
+
+    void speaksWithHeadroomAndASoftStart_data()
+    {
+        QTest::addColumn<QString>("text");
+        // Phrases whose loudest samples espeak-ng makes at 92 % to 99 % of
+        // full scale; all of them step out of silence to -37 to -45 dB.
+        for (const char* text : {testing::Welcome, "回到原來的樣子", "變粉紅色", "十3"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+
+    // No sample within 1.5 dB of full scale, and no step out of the silence
+    // that opens the phrase: its sound fades in from the first sample on.
+    void speaksWithHeadroomAndASoftStart()
+    {
+        QFETCH(QString, text);
+        const std::vector<std::int16_t> heard = Hear(testing::ToBig5(text.toUtf8().constData()));
+        QVERIFY(heard.size() > SampleRate / 4);
+        int peak = 0;
+        for (const std::int16_t s : heard)
+            peak = std::max(peak, std::abs(int(s)));
+        const auto onset = std::find_if(heard.begin(), heard.end(), [](int s) { return s != 0; });
+        constexpr int ms = SampleRate / 1000;
+        QVERIFY(heard.end() - onset > 6 * ms);
+        const auto loudest = [](auto from, auto to) {
+            int most = 0;
+            for (auto s = from; s < to; ++s)
+                most = std::max(most, std::abs(int(*s)));
+            return most;
+        };
+        const int opening = loudest(onset, onset + ms);
+        const int after = loudest(onset + ms, onset + 6 * ms);
+        qInfo("peak %.1f %% of full scale; first sound %d, loudest %d in its first ms, %d after",
+              peak * 100.0 / 32768, *onset, opening, after);
+        QVERIFY2(peak < 27500, qPrintable(QString::number(peak)));
+        QVERIFY2(std::abs(int(*onset)) <= 20, qPrintable(QString::number(*onset)));
     }
 
     void survivesAnyBytes_data()

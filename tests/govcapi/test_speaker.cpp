@@ -23,12 +23,12 @@ namespace
 
 constexpr auto Patience = 10s;
 
-// What the device saw: each segment is the audio between an open, a drop or a
-// close and the next one.
+// What the device saw: each segment is the audio between an open, a drop, a
+// pause or a close and the next one.
 struct DeviceLog {
     std::mutex mutex;
     std::condition_variable changed;
-    int opens = 0, drops = 0, closes = 0, writes = 0;
+    int opens = 0, drops = 0, pauses = 0, closes = 0, writes = 0;
     std::vector<Samples> segments{Samples()};
     bool refuseOpen = false;
     bool gateClosed = false;
@@ -91,6 +91,7 @@ public:
     }
     std::chrono::microseconds Queued() override { return {}; }
     void Drop() override { Mark(&DeviceLog::drops); }
+    void Pause() override { Mark(&DeviceLog::pauses); }
     void Close() override
     {
         if (open_)
@@ -294,6 +295,26 @@ private slots:
         speaker->Say(Big5("十3"));
         QVERIFY(log->WaitFor([&] { return log->closes == 1; }));
         QVERIFY(SoundsAlike(log->Heard().back(), Reference("十3")));
+    }
+
+    // Phrases that follow one another use the one device; it is closed once
+    // none has come for the time it is kept.
+    void keepsTheDeviceOpenBetweenPhrases()
+    {
+        speaker =
+            std::make_unique<govcapi::Speaker>(std::make_unique<RecordingDevice>(log), 0ms, 1500ms);
+        speaker->Say(Big5("十3"));
+        QVERIFY(log->WaitFor([&] { return log->writes > 0; }));
+        const auto wholeLength = Reference("十3").size();
+        QVERIFY(log->WaitFor([&] { return log->segments.back().size() >= wholeLength; }));
+        std::this_thread::sleep_for(300ms);
+        speaker->Say(Big5("紅色"));
+        QVERIFY(log->WaitFor([&] { return log->closes == 1; }));
+        QCOMPARE(log->opens, 1);
+        QCOMPARE(log->pauses, 2);
+        const auto heard = log->Heard();
+        QCOMPARE(heard.size(), std::size_t(2));
+        QVERIFY(SoundsAlike(heard.back(), Reference("紅色")));
     }
 
     void destroyingMidPhraseCutsIt()

@@ -3,12 +3,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fstream>
 #include <iconv.h>
 #include <memory>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace testing
 {
@@ -98,14 +102,43 @@ long ResidentKiB()
     return StatusField("VmRSS:");
 }
 
+double OtherThreadsCpu()
+{
+    const long self = syscall(SYS_gettid);
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    double seconds = 0;
+    const std::unique_ptr<DIR, int (*)(DIR*)> tasks(opendir("/proc/self/task"), closedir);
+    while (dirent* entry = tasks ? readdir(tasks.get()) : nullptr) {
+        if (entry->d_name[0] == '.' || std::atol(entry->d_name) == self)
+            continue;
+        std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // The fields after the command's closing parenthesis; utime and
+        // stime are the 12th and 13th of them.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::string field;
+        for (int i = 1; i <= 13 && rest >> field; ++i) {
+            if (i >= 12)
+                seconds += std::atof(field.c_str()) / tick;
+        }
+    }
+    return seconds;
+}
+
+bool UnderValgrind()
+{
+    // valgrind preloads its own libraries into the program it runs.
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload && std::string_view(preload).find("vgpreload") != std::string_view::npos;
+}
+
 bool ResidentMemoryTellsLeaks()
 {
 #if defined(__SANITIZE_ADDRESS__)
     return false;
 #else
-    // valgrind preloads its own libraries into the program it runs.
-    const char* preload = std::getenv("LD_PRELOAD");
-    return !(preload && std::string_view(preload).find("vgpreload") != std::string_view::npos);
+    return !UnderValgrind();
 #endif
 }
 

@@ -46,6 +46,12 @@ std::string AudibleProblem(const std::vector<std::int16_t>& samples, int sampleR
 int ThreadCount();
 long ResidentKiB();
 
+// CPU time of every thread of this process but the calling one, in seconds.
+double OtherThreadsCpu();
+
+// Whether this process runs under valgrind, which slows it down many times.
+bool UnderValgrind();
+
 // Whether resident memory can show a leak: under AddressSanitizer or valgrind
 // freed blocks are held back for a while, and their leak checks do the job.
 bool ResidentMemoryTellsLeaks();

@@ -6,9 +6,12 @@
 #include "govcapi/voice_text.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 
 using govcapi::EspeakSession;
@@ -178,6 +181,47 @@ private slots:
         });
         QVERIFY(!complete);
         QVERIFY2(heard > 0 && heard * 20 < whole, qPrintable(QString::number(heard)));
+    }
+
+    // An empty or foreign espeak-ng-data folder in the places espeak-ng looks
+    // at first is passed over: the voice comes from the system's data. Last
+    // of the tests: it replaces the engine with new ones.
+    void usesOnlyTheSystemsVoiceData_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("empty folder in HOME") << QByteArray("HOME") << QStringLiteral("home");
+        QTest::newRow("empty folder named by ESPEAK_DATA_PATH")
+            << QByteArray("ESPEAK_DATA_PATH") << QStringLiteral("data");
+    }
+
+    void usesOnlyTheSystemsVoiceData()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, folder);
+        // espeak-ng hangs terminating after a second start: the first engine
+        // ends before the next starts, and later ones are never terminated.
+        engine.reset();
+        const QTemporaryDir decoy;
+        QVERIFY(QDir(decoy.path()).mkpath(folder + QStringLiteral("/espeak-ng-data")));
+        const QByteArray value = (decoy.path() + QLatin1Char('/') + folder).toUtf8();
+        const bool wasSet = qEnvironmentVariableIsSet(variable.constData());
+        const QByteArray saved = qgetenv(variable.constData());
+        qputenv(variable.constData(), value);
+        EspeakSession decoyed;
+        if (wasSet)
+            qputenv(variable.constData(), saved);
+        else
+            qunsetenv(variable.constData());
+        QVERIFY(decoyed.ok());
+        std::vector<std::int16_t> audio;
+        decoyed.Synthesize(Spoken("十3"), [&](const std::int16_t* s, std::size_t n) {
+            audio.insert(audio.end(), s, s + n);
+            return true;
+        });
+        const std::string problem =
+            testing::AudibleProblem(audio, decoyed.sampleRate(), testing::AudibleTexts[0]);
+        QVERIFY2(problem.empty(), problem.c_str());
     }
 };
 

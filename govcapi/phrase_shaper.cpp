@@ -1,0 +1,38 @@
+#include "govcapi/phrase_shaper.h"
+
+#include <cmath>
+
+namespace govcapi
+{
+namespace
+{
+
+// The headroom as a factor of 1 << 15: a multiply and a shift per sample.
+const std::int32_t Gain = std::int32_t(std::lround(std::pow(10.0, -HeadroomDb / 20) * 32768));
+
+} // namespace
+
+PhraseShaper::PhraseShaper(int sampleRate)
+    : fadeLength_(static_cast<std::size_t>(sampleRate > 0 ? sampleRate : 0) * FadeInMilliseconds /
+                  1000)
+{
+}
+
+const std::vector<std::int16_t>& PhraseShaper::Shape(const std::int16_t* samples, std::size_t count)
+{
+    shaped_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::int32_t s = samples[i] * Gain >> 15;
+        if (sounding_ == 0 && samples[i] == 0) {
+            shaped_[i] = 0;
+            continue;
+        }
+        if (sounding_ < fadeLength_)
+            s = s * std::int32_t(sounding_) / std::int32_t(fadeLength_);
+        ++sounding_;
+        shaped_[i] = static_cast<std::int16_t>(s);
+    }
+    return shaped_;
+}
+
+} // namespace govcapi

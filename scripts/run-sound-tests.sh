@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The voice library against real sound servers: PipeWire 0.3.65 (with
+# WirePlumber, pipewire-pulse and pipewire-alsa) and PulseAudio 16.1, each in
+# a throwaway Debian 12 root, so this machine's own ALSA default stays as it
+# is. The roots are made once and cached (scripts/lib/debian-root.sh); the
+# programs under test are built here and copied in.
+#   run-sound-tests.sh [BUILD_DIR]   (default build-test, configured if missing)
+# Ends with "sound: N passed, N failed"; needs root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-test}
+source scripts/lib/debian-root.sh
+
+scenarios=(${PINDORO_SOUND_SCENARIOS:-heard stop restart late-start frozen})
+servers=(${PINDORO_SOUND_SERVERS:-pipewire pulseaudio})
+pipewire_packages=(pipewire pipewire-bin wireplumber pipewire-pulse pipewire-alsa pulseaudio-utils
+  dbus libespeak-ng1 espeak-ng-data)
+pulseaudio_packages=(pulseaudio pulseaudio-utils libasound2-plugins libespeak-ng1 espeak-ng-data)
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DBUILD_TESTING=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target sound_check >/dev/null
+
+work=$(mktemp -d /tmp/pindoro-sound.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+passed=0 failed=0
+for server in "${servers[@]}"; do
+  started=$SECONDS
+  root=$work/$server
+  packages="${server}_packages[@]"
+  if ! debian_root_make "$root" "${!packages}"; then
+    echo "sound: no $server root"
+    failed=$((failed + ${#scenarios[@]}))
+    continue
+  fi
+  mkdir -p "$root/opt/sound"
+  cp "$build"/sound/* tests/sound/server.sh tests/sound/in-root.sh "$root/opt/sound/"
+  SOUND_SERVER=$server debian_root_run "$root" /usr/bin/env SOUND_SERVER="$server" ${SOUND_CHECK_DEBUG:+SOUND_CHECK_DEBUG=1} \
+    /opt/sound/in-root.sh /opt/sound sound_check "${scenarios[@]}" | tee "$work/$server.log"
+  # A scenario that printed no PASS line failed, whatever it printed.
+  ok=$(grep -c '^PASS ' "$work/$server.log" || true)
+  passed=$((passed + ok))
+  failed=$((failed + ${#scenarios[@]} - ok))
+  echo "$server: $ok of ${#scenarios[@]} scenarios passed in $((SECONDS - started)) s"
+  rm -rf "$root"
+done
+echo "sound: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

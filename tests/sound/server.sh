@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs the sound server of this root as the calling user, in its own
+# XDG_RUNTIME_DIR, with a null sink "probe" as the default sink.
+#   server.sh start|kill|freeze|thaw|stop
+# SOUND_SERVER is pulseaudio or pipewire (with WirePlumber and pipewire-pulse).
+set -euo pipefail
+pids=$XDG_RUNTIME_DIR/server.pids
+log=$XDG_RUNTIME_DIR/server.log
+
+ready() {
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+start() {
+  : >"$pids"
+  case $SOUND_SERVER in
+    pulseaudio)
+      cat >"$XDG_RUNTIME_DIR/default.pa" <<'PA'
+load-module module-native-protocol-unix
+load-module module-null-sink sink_name=probe
+set-default-sink probe
+PA
+      pulseaudio --daemonize=no --exit-idle-time=-1 -n -F "$XDG_RUNTIME_DIR/default.pa" \
+        >>"$log" 2>&1 </dev/null &
+      echo $! >>"$pids"
+      ready
+      ;;
+    pipewire)
+      for program in pipewire wireplumber pipewire-pulse; do
+        "$program" >>"$log" 2>&1 </dev/null &
+        echo $! >>"$pids"
+      done
+      ready
+      pactl load-module module-null-sink sink_name=probe >/dev/null
+      pactl set-default-sink probe
+      # WirePlumber takes the new default a moment later.
+      for _ in $(seq 100); do
+        [ "$(pactl get-default-sink 2>/dev/null)" = probe ] && break
+        sleep 0.05
+      done
+      ;;
+  esac
+}
+
+signal_all() {
+  [ -s "$pids" ] || return 0
+  # shellcheck disable=SC2046
+  kill "-$1" $(cat "$pids") 2>/dev/null || true
+}
+
+gone() {
+  for _ in $(seq 100); do
+    local alive=0
+    for pid in $(cat "$pids"); do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ $alive = 0 ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+case $1 in
+  start) start ;;
+  kill) signal_all KILL; gone; : >"$pids" ;;
+  freeze) signal_all STOP ;;
+  thaw) signal_all CONT ;;
+  stop)
+    signal_all CONT
+    signal_all TERM
+    gone || signal_all KILL
+    : >"$pids"
+    ;;
+esac
