@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the board needs, only those still missing.
 #   install-deps.sh run    what building and running the board takes
-#   install-deps.sh test   that, plus what the tests use (X server, window manager, input, screenshots)
+#   install-deps.sh test   that, plus what the tests use (X server, window manager, input, screenshots,
+#                          debootstrap for the package test's Debian root)
 set -euo pipefail
 
+# file: CPack's Debian generator types the packaged files with it.
 run_packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config file
   qt6-base-dev
   libespeak-ng-dev espeak-ng-data
   fonts-arphic-ukai fonts-lato fonts-dejavu-core
@@ -16,6 +18,7 @@ test_packages=(
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  debootstrap
 )
 
 wanted=("${run_packages[@]}")
@@ -33,9 +36,16 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
-else
+elif command -v sudo >/dev/null; then
   as_root=(sudo)
+else
+  echo "These Debian packages are missing, and installing them needs root (there is no sudo here)." >&2
+  echo "Run this as root, then run this script again:" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 1
 fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another apt may be running (an update, a second build): wait for its lock.
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q \
+  --no-install-recommends "${missing[@]}"
