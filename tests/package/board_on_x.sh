@@ -36,6 +36,11 @@ start_board() {
   env -i PATH="$path" HOME="$work" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
     "$@" >"$work/board.log" 2>&1 &
   board_pid=$!
+  wait_board_window
+}
+
+# Waits for the visible window of the running board_pid (sets board_window).
+wait_board_window() {
   board_window=
   for _ in $(seq 150); do
     kill -0 "$board_pid" 2>/dev/null || fail "the board exited: $(cat "$work/board.log")"
