@@ -3,6 +3,8 @@
 #   install-deps.sh run    what building and running the board takes
 #   install-deps.sh test   that, plus what the tests use (X server, window manager, input, screenshots,
 #                          debootstrap for the package test's Debian root)
+#   install-deps.sh check  what scripts/check-fresh-machine.sh needs on this machine (it builds
+#                          and tests inside a fresh Debian root, which installs the rest there)
 set -euo pipefail
 
 # file: CPack's Debian generator types the packaged files with it.
@@ -21,10 +23,14 @@ test_packages=(
   debootstrap
 )
 
-wanted=("${run_packages[@]}")
-if [ "${1:-run}" = test ]; then
-  wanted+=("${test_packages[@]}")
-fi
+check_packages=(debootstrap git xvfb xauth xdotool x11-utils)
+
+case ${1:-run} in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  check) wanted=("${check_packages[@]}") ;;
+  *) echo "usage: $0 [run|test|check]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${wanted[@]}"; do
