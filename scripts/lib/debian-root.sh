@@ -56,6 +56,9 @@ debian_root_run() {
   unshare -m --propagation private -- /bin/bash -c '
     set -e
     dir=$1 nbinds=$2; shift 2
+    # The root a mount of its own, so that a root made inside it can again
+    # make its mounts private (unshare cannot do that for a plain folder).
+    mount --bind "$dir" "$dir"
     mount -t proc proc "$dir/proc"
     mount --rbind /sys "$dir/sys"
     mount --rbind /dev "$dir/dev"
