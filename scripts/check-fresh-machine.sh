@@ -100,10 +100,10 @@ clone_url=$(grep -ho 'git clone [^ ]*' "$work/README.md" | head -n 1 | cut -d' '
 [ -n "$clone_url" ] || give_up README "it shows no git clone command"
 
 debian_root_make "$root"
-# A minimal root has no user and no hostname of its own yet.
+# A minimal root has no user yet, and does not know this machine's name
+# (which it shares), so sudo would complain.
 chroot "$root" useradd -m newcomer
-echo fresh >"$root/etc/hostname"
-echo "127.0.1.1 fresh" >>"$root/etc/hosts"
+echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -121,10 +121,11 @@ binds=(--bind "$cache" /root/.cache/pindoro
 in_root() { debian_root_run "${binds[@]}" "$root" "$@"; }
 
 # in_folder DIR SCRIPT: runs SCRIPT with bash -e inside the root, from DIR,
-# its output shown and kept in $log.
+# its output shown and kept in $log. A question (apt's "Do you want to
+# continue?") gets the newcomer's yes.
 in_folder() {
   in_root env DISPLAY="$DISPLAY" USER=root LOGNAME=root /bin/bash -c \
-    'cd "$1" && exec /bin/bash -euo pipefail -c "$2"' step "$1" "$2" 2>&1 | tee "$log"
+    'cd "$1" && exec /bin/bash -euo pipefail -c "$2"' step "$1" "$2" < <(yes) 2>&1 | tee "$log"
 }
 
 # Files of the machine, leaving out the home folders, logs, caches and the
