@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the board needs, only those still missing.
 #   install-deps.sh run    what building and running the board takes
-#   install-deps.sh test   that, plus what the tests use (X server, window manager, input, screenshots)
-#   install-deps.sh windows  that, plus what the Windows build and its tests under Wine use
+#   install-deps.sh test   that, plus what the tests use (X server, window manager, input, screenshots,
+#                          debootstrap for the Debian roots of the package and sound-server tests)
+#   install-deps.sh windows  what building the board takes, plus what the Windows build and its
+#                          tests under Wine use
+#   install-deps.sh check  what scripts/check-fresh-machine.sh needs on this machine (it builds
+#                          and tests inside a fresh Debian root, which installs the rest there)
 set -euo pipefail
 
+# file: CPack's Debian generator types the packaged files with it.
 run_packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config file
   qt6-base-dev
   libespeak-ng-dev espeak-ng-data
   fonts-arphic-ukai fonts-lato fonts-dejavu-core
@@ -29,13 +34,15 @@ windows_packages=(
   xvfb xauth xdotool x11-utils imagemagick python3
 )
 
-wanted=("${run_packages[@]}")
-if [ "${1:-run}" = test ]; then
-  wanted+=("${test_packages[@]}")
-fi
-if [ "${1:-run}" = windows ]; then
-  wanted+=("${windows_packages[@]}")
-fi
+check_packages=(debootstrap git xvfb xauth xdotool x11-utils)
+
+case ${1:-run} in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
+  check) wanted=("${check_packages[@]}") ;;
+  *) echo "usage: $0 [run|test|windows|check]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${wanted[@]}"; do
@@ -47,12 +54,21 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
-else
+elif command -v sudo >/dev/null; then
   as_root=(sudo)
+else
+  echo "These Debian packages are missing, and installing them needs root (there is no sudo here)." >&2
+  echo "Run this as root, then run this script again:" >&2
+  arch=""
+  [ "${1:-run}" = windows ] && arch="dpkg --add-architecture i386 && "
+  echo "  ${arch}apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 1
 fi
 echo "Installing: ${missing[*]}"
 if [ "${1:-run}" = windows ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${as_root[@]}" dpkg --add-architecture i386
 fi
 "${as_root[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another apt may be running (an update, a second build): wait for its lock.
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q \
+  --no-install-recommends "${missing[@]}"

@@ -4,9 +4,13 @@
 #
 #   debian_root_make DIR [PACKAGE ...]   unpack a minimal bookworm into DIR,
 #                                        with PACKAGEs installed
-#   debian_root_run DIR COMMAND ...      run COMMAND inside DIR, with proc,
+#   debian_root_run [--bind SRC DST | --bind-ro SRC DST]... DIR COMMAND ...
+#                                        run COMMAND inside DIR, with proc,
 #                                        sys, dev and a private /tmp mounted in
-#                                        a mount namespace of its own
+#                                        a mount namespace of its own; each
+#                                        host folder or file SRC also shows at
+#                                        DST inside (after /tmp, so DST may
+#                                        lie under it)
 #
 # Roots are kept as tarballs in the cache, keyed by suite and package list,
 # so only the first run downloads; a root made from one is fresh every time.
@@ -40,20 +44,36 @@ debian_root_base_tarball() {
 }
 
 debian_root_run() {
+  local binds=()
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --bind | --bind-ro) binds+=("$1" "$(realpath "$2")" "$3"); shift 3 ;;
+      *) break ;;
+    esac
+  done
   local dir=$1
   shift
   unshare -m --propagation private -- /bin/bash -c '
     set -e
-    dir=$1; shift
+    dir=$1 nbinds=$2; shift 2
+    # The root a mount of its own, so that a root made inside it can again
+    # make its mounts private (unshare cannot do that for a plain folder).
+    mount --bind "$dir" "$dir"
     mount -t proc proc "$dir/proc"
     mount --rbind /sys "$dir/sys"
     mount --rbind /dev "$dir/dev"
     mount -t tmpfs tmpfs "$dir/tmp"
     mount -t tmpfs tmpfs "$dir/run"
+    while [ "$nbinds" -gt 0 ]; do
+      kind=$1 src=$2 dst=$dir$3; shift 3; nbinds=$((nbinds - 3))
+      if [ -d "$src" ]; then mkdir -p "$dst"; else mkdir -p "$(dirname "$dst")"; touch "$dst"; fi
+      mount --rbind "$src" "$dst"
+      if [ "$kind" = --bind-ro ]; then mount -o remount,bind,ro "$dst"; fi
+    done
     cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
     exec chroot "$dir" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
       HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" "$@"
-  ' debian-root "$dir" "$@"
+  ' debian-root "$dir" "${#binds[@]}" "${binds[@]}" "$@"
 }
 
 debian_root_make() {

@@ -929,13 +929,21 @@ def scenario_espeak(s):
     """With the real speech library and no sound device the board still runs."""
     sc = s.scene
     # It did load that library, and espeak-ng with it, from beside the program.
-    with open("/proc/%d/maps" % s.board.pid) as f:
-        maps = f.read()
-    for part in [os.path.join(s.folder, "govcapi.so"), "libespeak-ng"]:
-        if part not in maps:
-            raise Failure("expected %s to be loaded into the board; its mappings:\n%s"
-                          % (part, "\n".join(sorted({l.split()[-1] for l in maps.splitlines()
-                                                      if "/" in l}))))
+    # The library opens espeak-ng on its worker a while after the first phrase,
+    # so this waits for the mapping rather than looking once.
+    wanted = [os.path.join(s.folder, "govcapi.so"), "libespeak-ng"]
+
+    def maps():
+        with open("/proc/%d/maps" % s.board.pid) as f:
+            return f.read()
+
+    try:
+        wait_for("espeak-ng in the board", lambda: all(part in maps() for part in wanted))
+    except Failure as failure:
+        seen = maps()
+        raise Failure("%s: expected %s to be loaded into the board; its mappings:\n%s"
+                      % (failure, ", ".join(p for p in wanted if p not in seen),
+                         "\n".join(sorted({l.split()[-1] for l in seen.splitlines() if "/" in l}))))
     sc.show(3)
     s.step("key 3", lambda: s.key("3"))
     sc.paint(PALETTE[5][1])

@@ -36,6 +36,11 @@ start_board() {
   env -i PATH="$path" HOME="$work" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
     "$@" >"$work/board.log" 2>&1 &
   board_pid=$!
+  wait_board_window
+}
+
+# Waits for the visible window of the running board_pid (sets board_window).
+wait_board_window() {
   board_window=
   for _ in $(seq 150); do
     kill -0 "$board_pid" 2>/dev/null || fail "the board exited: $(cat "$work/board.log")"
@@ -47,10 +52,16 @@ start_board() {
 }
 
 # expect_voice LIBRARY: the running board has loaded exactly that file.
+# Matched by device and inode: a board in a Debian root may show its files
+# under another path than the one this script sees.
 expect_voice() {
-  local lib=$1
+  local lib=$1 dev ino
+  dev=$(stat -L -c '%d' "$lib") || fail "no $lib"
+  ino=$(stat -L -c '%i' "$lib")
+  dev=$(printf '%02x:%02x' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))))
   for _ in $(seq 100); do
-    awk -v lib="$lib" '$6 == lib { found = 1 } END { exit !found }' "/proc/$board_pid/maps" && return 0
+    awk -v dev="$dev" -v ino="$ino" '$4 == dev && $5 == ino { found = 1 } END { exit !found }' \
+      "/proc/$board_pid/maps" && return 0
     sleep 0.1
   done
   echo "voice libraries mapped by the board:" >&2

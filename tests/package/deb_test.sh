@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree, installs it on this machine
-# with apt, starts the installed board from the PATH on Xvfb and checks that
-# it speaks with the packaged govcapi.so; then removes the package again.
-# Needs root (apt); anyone else gets a skip (77).
+# Builds the Debian package from the build tree and tries it the way a user
+# would, in a throwaway Debian 12 root of its own (this machine's packages
+# are never touched): apt installs it, the installed board started from the
+# PATH covers an Xvfb of this machine and speaks with the packaged
+# govcapi.so, `apt-get remove` takes it away leaving no trace in dpkg, and
+# the root's files are then as they were before.
+# Needs root (apt, chroot); anyone else gets a skip (77).
 #   deb_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
 if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: installing a package needs root"
+  echo "SKIP: installing a package into a Debian root needs root"
   exit 77
 fi
-source "$(dirname "$0")/board_on_x.sh"
+here=$(dirname "$0")
+source "$here/board_on_x.sh"
+source "$here/../../scripts/lib/debian-root.sh"
 
-export DEBIAN_FRONTEND=noninteractive
-installed=
+launcher=
 cleanup() {
-  cleanup_x
-  if [ -n "$installed" ]; then
-    apt-get remove --purge -y -q pindoro >/dev/null 2>&1 || echo "could not remove pindoro" >&2
+  if [ -n "$launcher" ]; then
+    kill "$launcher" 2>/dev/null || true
+    wait "$launcher" 2>/dev/null || true
   fi
+  cleanup_x
 }
 trap cleanup EXIT
 
@@ -36,28 +41,68 @@ depends=", $(field Depends | sed 's/ ([^)]*)//g; s/ *, */, /g'), "
 for p in libqt6widgets6 qt6-qpa-plugins qt6-wayland libespeak-ng1 espeak-ng-data libasound2 fonts-arphic-ukai fonts-lato fonts-dejavu-core x11-xserver-utils cage xwayland; do
   case "$depends" in *", $p, "* | *", $p | "* | *" | $p, "*) ;; *) fail "Depends lacks $p: $(field Depends)";; esac
 done
+for script in preinst postinst prerm postrm; do
+  ! dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx "./$script" ||
+    fail "the package has a $script script (a package with scripts can stay behind after removal)"
+done
 
-installed=yes
-apt-get install -y -q --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
-  fail "apt-get install failed: $(cat "$work/apt.log")"
+# The root comes with what the package depends on (the first of each set of
+# alternatives), kept in the cache, so that installing it downloads nothing.
+mapfile -t wanted < <(field Depends | tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/[[:space:]]//g' | grep . | sort -u)
+root=$work/root
+debian_root_make "$root" "${wanted[@]}" || fail "could not make a Debian root with: ${wanted[*]}"
+in_root() { debian_root_run --bind /tmp/.X11-unix /tmp/.X11-unix "$root" "$@"; }
 
-program=$(readlink -f /usr/bin/pindoro)
-voice=$(dpkg -L pindoro | grep '/govcapi\.so$') || fail "the package holds no govcapi.so"
+# Every file of the root but the logs, caches and dpkg's own books.
+snapshot() {
+  (cd "$root" && find . -xdev \( -path ./proc -o -path ./sys -o -path ./dev -o -path ./tmp -o -path ./run \
+    -o -path ./var/log -o -path ./var/cache -o -path ./var/lib/dpkg -o -path ./var/lib/apt \
+    -o -path ./var/tmp \) -prune -o -print | sort)
+}
+snapshot >"$work/before"
+
+cp "$deb" "$root/var/tmp/"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+  "/var/tmp/$(basename "$deb")" >"$work/apt.log" 2>&1 || fail "apt-get install failed: $(cat "$work/apt.log")"
+! grep -E '^Get:' "$work/apt.log" | grep -vq ' /var/tmp/pindoro_' ||
+  fail "installing downloaded more than the package: $(cat "$work/apt.log")"
+
+program=$(chroot "$root" readlink -f /usr/bin/pindoro)
+voice=$(chroot "$root" dpkg -L pindoro | grep '/govcapi\.so$') || fail "the package holds no govcapi.so"
 [ "$(dirname "$voice")" = "$(dirname "$program")" ] || fail "$voice is not beside $program"
-desktop-file-validate /usr/share/applications/com.tessivar.Pindoro.desktop ||
+desktop-file-validate "$root/usr/share/applications/com.tessivar.Pindoro.desktop" ||
   fail "installed desktop entry does not validate"
-appstreamcli validate --no-net /usr/share/metainfo/com.tessivar.Pindoro.metainfo.xml >"$work/as.log" 2>&1 ||
+appstreamcli validate --no-net "$root/usr/share/metainfo/com.tessivar.Pindoro.metainfo.xml" >"$work/as.log" 2>&1 ||
   fail "installed AppStream metadata does not validate: $(cat "$work/as.log")"
 
+# Started from the PATH in a bare environment, as a launcher would, on this
+# machine's Xvfb (its socket shown inside the root).
 start_x
-start_board /usr/bin:/bin pindoro
-expect_voice "$voice"
+in_root /bin/sh -c 'echo $$ >/var/tmp/board.pid; exec env -i PATH=/usr/bin:/bin HOME=/root DISPLAY="$1" \
+  QT_QPA_PLATFORM=xcb pindoro' board "$DISPLAY" >"$work/board.log" 2>&1 &
+launcher=$!
+for _ in $(seq 100); do
+  [ -s "$root/var/tmp/board.pid" ] && break
+  sleep 0.1
+done
+board_pid=$(cat "$root/var/tmp/board.pid" 2>/dev/null) || fail "the board did not start: $(cat "$work/board.log")"
+wait_board_window
+# The board's mappings as this machine sees them, the root's path in front.
+expect_voice "$(realpath "$root")$voice"
 kill "$board_pid"
-wait "$board_pid" 2>/dev/null || true
+wait "$launcher" 2>/dev/null || true
+launcher=
 board_pid=
 
-apt-get remove --purge -y -q pindoro >"$work/apt.log" 2>&1 || fail "apt-get remove failed: $(cat "$work/apt.log")"
-installed=
-[ ! -e /usr/bin/pindoro ] && [ ! -e "$program" ] || fail "files left after removing the package"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q pindoro >"$work/apt.log" 2>&1 ||
+  fail "apt-get remove failed: $(cat "$work/apt.log")"
+state=$(chroot "$root" dpkg-query -W -f='${db:Status-Abbrev}' pindoro 2>/dev/null || true)
+case $state in "" | un*) ;; *) fail "after apt-get remove, dpkg still lists pindoro as '$state'";; esac
+# Nothing is left to purge (apt no longer knows the package at all); dpkg
+# says so and succeeds.
+chroot "$root" dpkg --purge pindoro >"$work/dpkg.log" 2>&1 || fail "dpkg --purge failed: $(cat "$work/dpkg.log")"
+ls "$root"/var/lib/dpkg/info/pindoro.* >/dev/null 2>&1 && fail "dpkg keeps files of pindoro: $(ls "$root"/var/lib/dpkg/info/pindoro.*)"
+snapshot >"$work/after"
+diff "$work/before" "$work/after" >"$work/left" || fail "the root's files differ after removal: $(cat "$work/left")"
 
-echo "PASS: $(basename "$deb") installs, speaks and goes again"
+echo "PASS: $(basename "$deb") installs, speaks and goes again, leaving nothing"
