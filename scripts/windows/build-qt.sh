@@ -48,6 +48,15 @@ if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
+# Two builds at once (a test run and a check sharing the cache) would remove
+# each other's files: the second waits, then finds the first one's result.
+mkdir -p "$cache"
+exec 9>"$cache/.lock-$arch"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
 
 # Debian's source package through a private sources list, state and cache:
 # the machine's own apt set-up is only read.
