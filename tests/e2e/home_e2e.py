@@ -405,9 +405,11 @@ class FirstPlace(Session):
                 "lib=" + lib, "/bin/sh", "-c", script, program]
 
 
-def mapped_files(pid):
+def mapped_files(pid, ending):
+    """The files whose name ends in `ending` that process `pid` has mapped."""
     with open("/proc/%d/maps" % pid) as f:
-        return {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
+        return {fields[5].strip() for fields in (line.split(None, 5) for line in f)
+                if len(fields) == 6 and fields[5].strip().endswith(ending)}
 
 
 def scenario_first_place(s):
@@ -421,18 +423,21 @@ def scenario_first_place(s):
             s.start_board()
             s.scene = Scene(s.width, s.height)
             s.started()
-        maps = mapped_files(s.board.pid)
         beside = os.path.join(s.folder, "govcapi.so")
-        from_opt = sorted(m for m in maps if m.startswith("/opt/") and m.endswith("/govcapi.so"))
-        used_first = bool(from_opt) and beside not in maps
-        used_beside = beside in maps and not from_opt
+        # Inside a chroot the kernel names the board's files from the host's
+        # root, chroot folder first (its /opt is a mount only its namespace
+        # sees): a file is told by how its name ends.
+        voices = mapped_files(s.board.pid, "/govcapi.so")
+        used_beside = bool(voices) and all(path.endswith(beside) for path in voices)
+        used_first = bool(voices) and all("/opt/" in path and not path.endswith(beside)
+                                          for path in voices)
         if trusted and not used_first:
             raise Failure("%s: expected the library in %s, mapped: %s" % (name, PRODUCT_FOLDER,
-                                                                           from_opt or beside))
+                                                                           sorted(voices)))
         if not trusted and not used_beside:
-            raise Failure("%s: expected the library beside the board (%s), mapped from /opt: %s"
-                          % (name, beside, from_opt))
-        print("ok: %s: %s" % (name, from_opt[0] if trusted else beside), flush=True)
+            raise Failure("%s: expected the library beside the board (%s), mapped: %s"
+                          % (name, beside, sorted(voices)))
+        print("ok: %s: %s" % (name, sorted(voices)[0]), flush=True)
 
 
 def can_unshare():
@@ -470,15 +475,20 @@ class WaylandKiosk(Session):
         return self
 
     def start_cage(self):
-        user = os.path.join(self.work, "user")
+        # The session's user (nobody, when run as root) must reach every file
+        # it runs, which the build tree, perhaps under root's home, may hide:
+        # session, program and home lie in a folder of their own under /tmp.
+        self.folder = tempfile.mkdtemp(prefix="pindoro-wayland-")
+        os.chmod(self.folder, 0o755)
+        user = os.path.join(self.folder, "user")
         os.mkdir(user, 0o755)
         runtime = os.path.join(user, "runtime")
         os.mkdir(runtime, 0o700)
-        self.folder = tempfile.mkdtemp(prefix="program-", dir=self.work)
-        os.chmod(self.folder, 0o755)
         program = os.path.join(self.folder, "pindoro")
         shutil.copy2(self.args.program, program)
         shutil.copy2(self.args.voice, os.path.join(self.folder, "govcapi.so"))
+        session = os.path.join(self.folder, "pindoro-wayland-session")
+        shutil.copy2(os.path.join(self.args.source, "packaging", "pindoro-wayland-session"), session)
         self.voice_log = os.path.join(user, "voice.log")
         as_user = []
         if os.geteuid() == 0:
@@ -490,7 +500,6 @@ class WaylandKiosk(Session):
         env.update(PATH=self.folder + ":/usr/bin:/bin", XDG_RUNTIME_DIR=runtime, HOME=user,
                    PINDORO_TEST_VOICE_LOG=self.voice_log, WLR_BACKENDS="x11",
                    WLR_RENDERER="pixman")
-        session = os.path.join(self.args.source, "packaging", "pindoro-wayland-session")
         self.board_out = os.path.join(self.work, "cage.out")
         with open(self.board_out, "wb") as out:
             self.board = spawn(as_user + ["/bin/sh", session], cwd=self.work, env=env,
