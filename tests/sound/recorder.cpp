@@ -27,14 +27,14 @@ using Stream = std::unique_ptr<pa_simple, Closer>;
 
 Stream Connect(int rate)
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate), 2};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate), 2};
     // Fragments of 5 ms: a chunk reaches the recorder soon after the sink played it.
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(rate / 200 * 4);
     int error = 0;
     return Stream(pa_simple_new(nullptr, "sound-recorder", PA_STREAM_RECORD, "probe.monitor",
-                                "probe", &spec, nullptr, &attr, &error));
+                                "probe", &format, nullptr, &attr, &error));
 }
 
 } // namespace
