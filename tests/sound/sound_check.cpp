@@ -110,6 +110,19 @@ struct Run {
         const CallReply r = Call("say " + std::to_string(text));
         return recorder->FirstLoud(r.atNs, AudibleLevel, limitMs);
     }
+    // Server, recorder and voice up, and a first phrase heard: where most
+    // scenarios start.
+    bool HearWelcome()
+    {
+        if (!StartServer())
+            return false;
+        StartRecorder();
+        StartVoice();
+        if (SayAndHear(1, 5000) >= 0)
+            return true;
+        Fault("the welcome was not heard");
+        return false;
+    }
     // Ends the voice process as a program ends; how long that took, in ms.
     double Quit()
     {
@@ -179,12 +192,8 @@ void Heard(Run& run)
 
 void Stop(Run& run)
 {
-    if (!run.StartServer())
+    if (!run.HearWelcome())
         return;
-    run.StartRecorder();
-    run.StartVoice();
-    if (run.SayAndHear(1, 5000) < 0)
-        return run.Fault("the welcome was not heard");
     // Cut in the middle of a sound, not in a pause between two.
     Sleep(500);
     if (run.recorder->FirstLoud(NowNs(), 3000, 2000) < 0)
@@ -229,12 +238,8 @@ std::int64_t KeepSayingUntilHeard(Run& run, std::int64_t fromNs, int limitMs)
 
 void Restart(Run& run)
 {
-    if (!run.StartServer())
+    if (!run.HearWelcome())
         return;
-    run.StartRecorder();
-    run.StartVoice();
-    if (run.SayAndHear(1, 5000) < 0)
-        return run.Fault("the welcome was not heard");
     Sleep(300);
     const double cpuBefore = run.Cpu();
     const std::int64_t killedAt = NowNs();
@@ -274,12 +279,8 @@ void LateStart(Run& run)
 
 void Frozen(Run& run)
 {
-    if (!run.StartServer())
+    if (!run.HearWelcome())
         return;
-    run.StartRecorder();
-    run.StartVoice();
-    if (run.SayAndHear(1, 5000) < 0)
-        return run.Fault("the welcome was not heard");
     Sleep(300);
     run.Check(Server("freeze"), "the server could not be frozen");
     run.slowestCallMs = 0;
