@@ -116,7 +116,7 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 
 binds=(--bind "$cache" /root/.cache/pindoro
   --bind "$archives" /var/cache/apt/archives
-  --bind /tmp/.X11-unix /tmp/.X11-unix
+  --bind "/tmp/.X11-unix/X${DISPLAY#:}" "/tmp/.X11-unix/X${DISPLAY#:}"
   --bind-ro "$work/pindoro.git" /srv/pindoro.git)
 in_root() { debian_root_run "${binds[@]}" "$root" "$@"; }
 

@@ -63,6 +63,9 @@ debian_root_run() {
     mount --rbind /sys "$dir/sys"
     mount --rbind /dev "$dir/dev"
     mount -t tmpfs tmpfs "$dir/tmp"
+    # X servers started inside keep their sockets here, apart from those of
+    # the host; the abstract sockets they share keep their numbers apart.
+    mkdir -m 1777 "$dir/tmp/.X11-unix"
     mount -t tmpfs tmpfs "$dir/run"
     while [ "$nbinds" -gt 0 ]; do
       kind=$1 src=$2 dst=$dir$3; shift 3; nbinds=$((nbinds - 3))
