@@ -2,6 +2,8 @@
 
 #include "board/board_form.h"
 #include "board/shape.h"
+#include "platform/input_method.h"
+#include "voice/speech_binding.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,7 @@
 // A board whose voice is looked for only at `places`.
 inline std::unique_ptr<TForm1> BoardWithVoiceAt(const QStringList& places)
 {
-    BoardOutside outside{{}, PlatformInputMethods()};
+    BoardEnvironment outside{{}, PlatformInputMethods()};
     for (const QString& place : places)
         outside.voicePlaces.push_back(place.toStdString());
     return std::make_unique<TForm1>(std::move(outside));

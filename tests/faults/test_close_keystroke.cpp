@@ -55,8 +55,8 @@ void CloseKeystrokeTest::closesMidDragAndMidSpeech()
     if (dragButton != Qt::NoButton) {
         QTest::mousePress(window, dragButton, {}, grip);
         QTest::mouseMove(window, grip + QPoint(30, 20));
-        QVERIFY(board->Dragging);
-        QCOMPARE(board->DragShape, shape);
+        QVERIFY(board->Drag().Dragging());
+        QCOMPARE(board->Drag().shape(), shape);
     }
     if (speaking) {
         board->Speak(ToBig5(QStringLiteral("回到原來的樣子，全部變一個顏色，回到原來的樣子")));
@@ -66,7 +66,7 @@ void CloseKeystrokeTest::closesMidDragAndMidSpeech()
     QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
     QVERIFY(board->isHidden());
     // The window is gone and the pointer with it: no drag lives on.
-    QTRY_VERIFY(!board->Dragging);
+    QTRY_VERIFY(!board->Drag().Dragging());
     if (dragButton != Qt::NoButton)
         QTest::mouseRelease(window, dragButton, {}, grip + QPoint(30, 20));
     board.reset();

@@ -118,7 +118,7 @@ void VoiceFaultsTest::brokenVoiceLeavesTheBoardPlaying()
     auto board = BoardWithVoiceAt(places);
     QVERIFY(ShowAndAsk(*board, 3));
     QVERIFY(ShowAndAsk(*board, 7));
-    QCOMPARE(board->Voice.present(), speaks != QLatin1String("silent"));
+    QCOMPARE(board->Voice().present(), speaks != QLatin1String("silent"));
 
     const bool recorded = recorder.calls().contains(RecordingVoiceClient::TextLine("7"));
     QCOMPARE(recorded, speaks == QLatin1String("recorder"));

@@ -5,7 +5,9 @@
 #include "board_invariants.h"
 #include "board_watch.h"
 #include "input_stream.h"
+#include "platform/input_method.h"
 #include "recording_voice_client.h"
+#include "voice/speech_binding.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -32,9 +34,9 @@ QString RecordingVoice()
     return QStringLiteral(PINDORO_TEST_VOICES "/recording_voice/govcapi.so");
 }
 
-BoardOutside WithRecordingVoice()
+BoardEnvironment WithRecordingVoice()
 {
-    return BoardOutside{{RecordingVoice().toStdString()}, PlatformInputMethods()};
+    return BoardEnvironment{{RecordingVoice().toStdString()}, PlatformInputMethods()};
 }
 
 // Everything on the board worth aiming at, in window coordinates.
@@ -103,7 +105,7 @@ void MonkeyTest::survivesAToddler()
     TForm1 board(WithRecordingVoice());
     board.show();
     QVERIFY(QTest::qWaitForWindowActive(&board));
-    QVERIFY(board.Voice.present());
+    QVERIFY(board.Voice().present());
     const std::string startingLook = DescribeLook(board);
 
     BoardWatch watch(board);

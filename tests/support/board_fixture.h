@@ -3,7 +3,9 @@
 #include "board/big5.h"
 #include "board/board_form.h"
 #include "board/shape.h"
+#include "platform/input_method.h"
 #include "recording_voice_client.h"
+#include "voice/speech_binding.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,9 +40,9 @@ inline QString TestVoicePath(const QString& variant)
                                     QLatin1Char('/') + VoiceFileName);
 }
 
-inline BoardOutside OutsideWithVoiceAt(const QStringList& places)
+inline BoardEnvironment EnvironmentWithVoiceAt(const QStringList& places)
 {
-    BoardOutside outside;
+    BoardEnvironment outside;
     outside.voicePlaces.clear();
     for (const QString& place : places)
         outside.voicePlaces.push_back(place.toStdString());
@@ -67,7 +69,7 @@ struct RecordedBoard {
     RecordedBoard() : voice(TestVoicePath(QStringLiteral("recording_voice")))
     {
         board = std::make_unique<TForm1>(
-            OutsideWithVoiceAt({TestVoicePath(QStringLiteral("recording_voice"))}));
+            EnvironmentWithVoiceAt({TestVoicePath(QStringLiteral("recording_voice"))}));
         board->show();
         QVERIFY(QTest::qWaitForWindowExposed(board.get()));
         voice.clear();

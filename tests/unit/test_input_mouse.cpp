@@ -210,13 +210,13 @@ void InputMouseTest::leftDragKeepsTheGrabbedPointUnderThePointer()
     const QPoint grab = f.at(shape, QPoint(30, 40));
     f.voice.clear();
     QTest::mousePress(f.window(), Qt::LeftButton, {}, grab);
-    QVERIFY(board.Dragging);
+    QVERIFY(board.Drag().Dragging());
     for (const QPoint step : {QPoint(5, 3), QPoint(25, -10), QPoint(60, 80)}) {
         QTest::mouseMove(f.window(), grab + step);
         QCOMPARE(shape->pos(), start + step);
     }
     QTest::mouseRelease(f.window(), Qt::LeftButton, {}, grab + QPoint(60, 80));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
     QCOMPARE(shape->pos(), start + QPoint(60, 80));
     QCOMPARE(f.voice.calls(), QStringList()); // dragging is silent
     QTest::mouseMove(f.window(), grab + QPoint(70, 90));
@@ -239,7 +239,7 @@ void InputMouseTest::dragGoesOnAheadOfTheShapeAndOverAPanel()
     QTest::mouseMove(f.window(), QPoint(-200, -50)); // off the window altogether
     QCOMPARE(shape->pos(), QPoint(-284, 308 - 50 - grab.y()));
     QTest::mouseRelease(f.window(), Qt::LeftButton, {}, QPoint(-200, -50));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
 }
 
 void InputMouseTest::dragGoesOnWhileTheShapeIsHidden()
@@ -260,7 +260,7 @@ void InputMouseTest::dragGoesOnWhileTheShapeIsHidden()
     QTest::mouseMove(f.window(), grab + QPoint(80, 60));
     QCOMPARE(shape->pos(), start + QPoint(80, 60));
     QTest::mouseRelease(f.window(), Qt::LeftButton, {}, grab + QPoint(80, 60));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
     QTest::mouseMove(f.window(), grab + QPoint(90, 70));
     QCOMPARE(shape->pos(), start + QPoint(80, 60));
 }
@@ -273,11 +273,11 @@ void InputMouseTest::middleDragEndsOnItsRelease()
     const QPoint start = shape->pos();
     const QPoint grab = f.at(shape, QPoint(10, 10));
     QTest::mousePress(f.window(), Qt::MiddleButton, {}, grab);
-    QVERIFY(board.Dragging);
+    QVERIFY(board.Drag().Dragging());
     QTest::mouseMove(f.window(), grab + QPoint(300, 0));
     QCOMPARE(shape->pos(), start + QPoint(300, 0));
     QTest::mouseRelease(f.window(), Qt::MiddleButton, {}, grab + QPoint(300, 0));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
     // A plain move over a shape no longer drags anything.
     const QPoint other = board.Shapes[5]->pos();
     QTest::mouseMove(f.window(), f.at(board.Shapes[5], QPoint(50, 50)));
@@ -294,7 +294,7 @@ void InputMouseTest::releaseOverTheBoardEndsTheDrag()
     board.Shape1MouseDown(board.Shapes[2], Qt::MiddleButton, 5, 5);
     QTest::mousePress(f.window(), Qt::MiddleButton, {}, QPoint(700, 50));
     QTest::mouseRelease(f.window(), Qt::MiddleButton, {}, QPoint(700, 50));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
 }
 
 void InputMouseTest::rightClickRecoloursOneShapeWithoutDrag_data()
@@ -320,7 +320,7 @@ void InputMouseTest::rightClickRecoloursOneShapeWithoutDrag()
     const QPoint on = f.at(shape, QPoint(84, 84));
     f.voice.clear();
     QTest::mousePress(f.window(), Qt::RightButton, {}, on);
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
     QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"),
                                            Spoken(ToBig5(QStringLiteral("變")) + ColorNames[to])}));
     QTest::mouseMove(f.window(), on + QPoint(40, 40));
@@ -373,9 +373,9 @@ void InputMouseTest::dragEndsWhenTheButtonIsNoLongerHeld()
     const QPoint start = shape->pos();
     // A drag whose release never arrived (the pointer was taken away).
     board.Shape1MouseDown(shape, Qt::LeftButton, 10, 10);
-    QVERIFY(board.Dragging);
+    QVERIFY(board.Drag().Dragging());
     QTest::mouseMove(f.window(), f.at(shape, QPoint(50, 50)));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
     QCOMPARE(shape->pos(), start);
 }
 

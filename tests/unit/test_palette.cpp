@@ -1,6 +1,7 @@
 #include "board/big5.h"
 #include "board/board_form.h"
 #include "board/palette.h"
+#include "platform/input_method.h"
 
 #include <QTest>
 
@@ -99,7 +100,7 @@ void PaletteTest::colorNameOutsidePalette()
 
 void PaletteTest::ringHoldsRedToGreyWithoutBlack()
 {
-    TForm1 board(BoardOutside{{}, PlatformInputMethods()});
+    TForm1 board(BoardEnvironment{{}, PlatformInputMethods()});
     QCOMPARE(int(board.ShapeColors.size()), 10);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(board.ShapeColors[i], Colors[i]);
@@ -121,7 +122,7 @@ void PaletteTest::nextColor()
 {
     QFETCH(uint, from);
     QFETCH(uint, to);
-    TForm1 board(BoardOutside{{}, PlatformInputMethods()});
+    TForm1 board(BoardEnvironment{{}, PlatformInputMethods()});
     QCOMPARE(board.NextColor(from), TColor(to));
 }
 

@@ -1,6 +1,6 @@
 #include "board/big5.h"
 #include "board_fixture.h"
-#include "voice/ime_activation.h"
+#include "platform/ime_activation.h"
 
 namespace
 {
@@ -98,7 +98,7 @@ void ImeActivationTest::showActivatesThenWelcomes()
 {
     const QString path = TestVoicePath(QStringLiteral("recording_voice"));
     RecordingVoiceClient voice(path);
-    BoardOutside outside = OutsideWithVoiceAt({path});
+    BoardEnvironment outside = EnvironmentWithVoiceAt({path});
     auto methods = std::make_unique<FakeInputMethods>(QList<QByteArray>{Big5("自然輸入法 8")});
     FakeInputMethods* seen = methods.get();
     outside.inputMethods = std::move(methods);
@@ -120,7 +120,7 @@ void ImeActivationTest::withNoMatchTheWelcomeIsStillSpoken()
 {
     const QString path = TestVoicePath(QStringLiteral("recording_voice"));
     RecordingVoiceClient voice(path);
-    BoardOutside outside = OutsideWithVoiceAt({path});
+    BoardEnvironment outside = EnvironmentWithVoiceAt({path});
     outside.inputMethods = std::make_unique<FakeInputMethods>(QList<QByteArray>{"Other"});
     TForm1 board(std::move(outside));
     voice.clear();

@@ -76,12 +76,12 @@ void SpeechBindingTest::firstPlaceThatLoadsWins()
     binding.Load(list);
     QCOMPARE(binding.present(), chosen >= 0);
     if (chosen < 0) {
-        QVERIFY(!binding.StopSpeech && !binding.SpeechText);
+        QVERIFY(binding.place().empty());
         return;
     }
-    QVERIFY(binding.StopSpeech && binding.SpeechText);
-    const QString loaded = LibraryFileOf(reinterpret_cast<const void*>(binding.SpeechText));
+    const QString loaded = QString::fromStdString(binding.place());
     QVERIFY2(SamePlace(loaded, places[chosen]), qPrintable(loaded));
+    QVERIFY(IsLoaded(loaded)); // as the platform's own loader sees it
 }
 
 void SpeechBindingTest::missingEntryLeavesTheBoardSilent_data()
@@ -99,11 +99,11 @@ void SpeechBindingTest::missingEntryLeavesTheBoardSilent()
     QVERIFY(voice.ok());
     voice.clear();
     {
-        TForm1 board(OutsideWithVoiceAt({path}));
+        TForm1 board(EnvironmentWithVoiceAt({path}));
         board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&board));
-        QVERIFY(!board.Voice.present());
-        QVERIFY(!board.Voice.StopSpeech && !board.Voice.SpeechText);
+        QVERIFY(!board.Voice().present());
+        QVERIFY(board.Voice().place().empty());
         QTest::keyClick(&board, Qt::Key_3);
         QTest::keyClick(&board, Qt::Key_R);
         QCOMPARE(board.Shapes[0]->isVisible(), true);
@@ -117,7 +117,7 @@ void SpeechBindingTest::startUpStopsEachStepThenWelcomes()
     const QString path = Voice("recording_voice");
     RecordingVoiceClient voice(path);
     voice.clear();
-    TForm1 board(OutsideWithVoiceAt({path}));
+    TForm1 board(EnvironmentWithVoiceAt({path}));
     QCOMPARE(voice.calls(), StartUpCalls);
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
@@ -135,7 +135,7 @@ void SpeechBindingTest::destroyStopsThenReleases()
 {
     const QString path = Voice("recording_voice");
     auto voice = std::make_unique<RecordingVoiceClient>(path);
-    auto board = std::make_unique<TForm1>(OutsideWithVoiceAt({path}));
+    auto board = std::make_unique<TForm1>(EnvironmentWithVoiceAt({path}));
     voice->clear();
     board.reset();
     QCOMPARE(voice->calls(), QStringList{QStringLiteral("stop")});
@@ -161,7 +161,7 @@ void SpeechBindingTest::currentFolderIsNeverSearched()
         QSKIP("a voice library is installed in the product folder on this machine");
     TForm1 board; // the real places
     QDir::setCurrent(before);
-    QVERIFY(!board.Voice.present());
+    QVERIFY(!board.Voice().present());
     QVERIFY(!IsLoaded(planted));
 }
 
