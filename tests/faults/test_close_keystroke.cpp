@@ -5,16 +5,6 @@
 
 #include <QPointer>
 
-namespace
-{
-
-QString Voice(const QString& variant)
-{
-    return QStringLiteral(PINDORO_TEST_VOICES "/%1/govcapi.so").arg(variant);
-}
-
-} // namespace
-
 // Alt+F4 as a toddler's fist hits it: in the middle of a drag, while the
 // voice speaks. The board closes, and goes cleanly.
 class CloseKeystrokeTest : public QObject
@@ -31,7 +21,7 @@ void CloseKeystrokeTest::closesMidDragAndMidSpeech_data()
     QTest::addColumn<Qt::MouseButton>("dragButton"); // NoButton: no drag
     QTest::addColumn<bool>("speaking");
 
-    const QString recorder = Voice(QStringLiteral("recording_voice"));
+    const QString recorder = TestVoicePath(QStringLiteral("recording_voice"));
     QTest::newRow("left drag, silent") << QString() << Qt::LeftButton << false;
     QTest::newRow("middle drag, recorder") << recorder << Qt::MiddleButton << false;
 #ifdef PINDORO_GOVCAPI

@@ -1,13 +1,9 @@
-#include "board/board_form.h"
 #include "board/panel.h"
-#include "board/shape.h"
 #include "board_driver.h"
+#include "board_fixture.h"
 #include "board_invariants.h"
 #include "board_watch.h"
 #include "input_stream.h"
-#include "platform/input_method.h"
-#include "recording_voice_client.h"
-#include "voice/speech_binding.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -31,12 +27,12 @@ qint64 FromEnvironment(const char* name, qint64 fallback)
 
 QString RecordingVoice()
 {
-    return QStringLiteral(PINDORO_TEST_VOICES "/recording_voice/govcapi.so");
+    return TestVoicePath(QStringLiteral("recording_voice"));
 }
 
 BoardEnvironment WithRecordingVoice()
 {
-    return BoardEnvironment{{RecordingVoice().toStdString()}, PlatformInputMethods()};
+    return EnvironmentWithVoiceAt({RecordingVoice()});
 }
 
 // Everything on the board worth aiming at, in window coordinates.

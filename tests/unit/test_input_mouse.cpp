@@ -29,13 +29,11 @@ class InputMouseTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void numberPanelClickShowsThatMany_data();
-    void numberPanelClickShowsThatMany();
+    void edgePanelClickActs_data();
+    void edgePanelClickActs();
     void doubleClickOnNumberPanelCountsOnce();
     void clickOnEdgePanelOutsideItsChildrenDoesNothing();
     void pressAndReleaseOnDifferentPanelsIsNoClick();
-    void swatchClickPaintsItsColour_data();
-    void swatchClickPaintsItsColour();
     void sampleShapesReactToAnyButtonRelease_data();
     void sampleShapesReactToAnyButtonRelease();
     void bigButtons();
@@ -51,27 +49,41 @@ private slots:
     void dragEndsWhenTheButtonIsNoLongerHeld();
 };
 
-void InputMouseTest::numberPanelClickShowsThatMany_data()
+void InputMouseTest::edgePanelClickActs_data()
 {
+    // A number panel shows that many shapes; a swatch paints every shape.
+    QTest::addColumn<bool>("swatch");
     QTest::addColumn<int>("index");
-    QTest::newRow("1") << 0;
-    QTest::newRow("5") << 4;
-    QTest::newRow("10") << 9;
+    QTest::newRow("number 1") << false << 0;
+    QTest::newRow("number 5") << false << 4;
+    QTest::newRow("number 10") << false << 9;
+    QTest::newRow("swatch red") << true << 0;
+    QTest::newRow("swatch pink") << true << 7;
+    QTest::newRow("swatch black") << true << 10;
 }
 
-void InputMouseTest::numberPanelClickShowsThatMany()
+void InputMouseTest::edgePanelClickActs()
 {
+    QFETCH(bool, swatch);
     QFETCH(int, index);
     RecordedBoard f;
-    QTest::mouseMove(f.window(), QPoint(1, 300));
-    QCOMPARE(f.board->NPanel->width(), 100);
+    Panel* const edge = swatch ? f.board->CPanel : f.board->NPanel;
+    Panel* const child = swatch ? f.board->ColorPanels[index] : f.board->NumberPanels[index];
+    QTest::mouseMove(f.window(), QPoint(swatch ? f.board->width() - 1 : 1, 300));
+    QCOMPARE(edge->width(), 100);
     f.voice.clear();
-    QTest::mouseClick(f.window(), Qt::LeftButton, {},
-                      f.at(f.board->NumberPanels[index], QPoint(40, 20)));
-    QCOMPARE(ShownCount(*f.board), index + 1);
-    QCOMPARE(f.voice.calls(),
-             (QStringList{QStringLiteral("stop"), Spoken(TForm1::NumberText(index + 1))}));
-    QCOMPARE(f.board->NPanel->width(), 100); // a click is no reason to close
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(child, QPoint(40, 10)));
+    const Text said = swatch ? ColorNames[index] : TForm1::NumberText(index + 1);
+    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Spoken(said)}));
+    if (swatch) {
+        for (Shape* shape : f.board->Shapes) {
+            QCOMPARE(shape->brushColor(), Colors[index]);
+            QCOMPARE(shape->penColor(), Colors[index]);
+        }
+    } else {
+        QCOMPARE(ShownCount(*f.board), index + 1);
+    }
+    QCOMPARE(edge->width(), 100); // a click is no reason to close
 }
 
 void InputMouseTest::doubleClickOnNumberPanelCountsOnce()
@@ -114,30 +126,6 @@ void InputMouseTest::pressAndReleaseOnDifferentPanelsIsNoClick()
                       f.at(f.board->NumberPanels[2], QPoint(40, 20)));
     QCOMPARE(f.voice.calls(), QStringList());
     QCOMPARE(ShownCount(*f.board), 10);
-}
-
-void InputMouseTest::swatchClickPaintsItsColour_data()
-{
-    QTest::addColumn<int>("index");
-    QTest::newRow("red") << 0;
-    QTest::newRow("pink") << 7;
-    QTest::newRow("black") << 10;
-}
-
-void InputMouseTest::swatchClickPaintsItsColour()
-{
-    QFETCH(int, index);
-    RecordedBoard f;
-    QTest::mouseMove(f.window(), QPoint(f.board->width() - 1, 300));
-    QCOMPARE(f.board->CPanel->width(), 100);
-    f.voice.clear();
-    QTest::mouseClick(f.window(), Qt::LeftButton, {},
-                      f.at(f.board->ColorPanels[index], QPoint(50, 10)));
-    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Spoken(ColorNames[index])}));
-    for (Shape* shape : f.board->Shapes) {
-        QCOMPARE(shape->brushColor(), Colors[index]);
-        QCOMPARE(shape->penColor(), Colors[index]);
-    }
 }
 
 void InputMouseTest::sampleShapesReactToAnyButtonRelease_data()

@@ -10,11 +10,6 @@
 namespace
 {
 
-QString Voice(const char* variant)
-{
-    return TestVoicePath(QString::fromLatin1(variant));
-}
-
 // The calls the board makes while it builds its starting look, then shows.
 const QStringList StartUpCalls = {
     QStringLiteral("stop"),           SpokenLine(QStringLiteral("圓形")),
@@ -47,11 +42,11 @@ void SpeechBindingTest::firstPlaceThatLoadsWins_data()
     QTest::addColumn<int>("chosen"); // index into places, or -1 for none
     QTemporaryDir scratch;
     const QString missing = TestVoicePath(QStringLiteral("nonexistent"));
-    const QString good = Voice("recording_voice");
+    const QString good = TestVoicePath(QStringLiteral("recording_voice"));
     const QString notALibrary = TestVoicePath(QStringLiteral("not_a_library"));
     const QString folder = TestVoicesFolder();
     QTest::newRow("first wins over second")
-        << QStringList{good, Voice("recording_voice_without_stop")} << 0;
+        << QStringList{good, TestVoicePath(QStringLiteral("recording_voice_without_stop"))} << 0;
     QTest::newRow("second when first is missing") << QStringList{missing, good} << 1;
     QTest::newRow("second when first is not a library") << QStringList{notALibrary, good} << 1;
     QTest::newRow("second when first is a folder") << QStringList{folder, good} << 1;
@@ -114,7 +109,7 @@ void SpeechBindingTest::missingEntryLeavesTheBoardSilent()
 
 void SpeechBindingTest::startUpStopsEachStepThenWelcomes()
 {
-    const QString path = Voice("recording_voice");
+    const QString path = TestVoicePath(QStringLiteral("recording_voice"));
     RecordingVoiceClient voice(path);
     voice.clear();
     TForm1 board(EnvironmentWithVoiceAt({path}));
@@ -133,7 +128,7 @@ void SpeechBindingTest::startUpStopsEachStepThenWelcomes()
 
 void SpeechBindingTest::destroyStopsThenReleases()
 {
-    const QString path = Voice("recording_voice");
+    const QString path = TestVoicePath(QStringLiteral("recording_voice"));
     auto voice = std::make_unique<RecordingVoiceClient>(path);
     auto board = std::make_unique<TForm1>(EnvironmentWithVoiceAt({path}));
     voice->clear();
@@ -154,7 +149,7 @@ void SpeechBindingTest::currentFolderIsNeverSearched()
 {
     QTemporaryDir here;
     const QString planted = QDir::toNativeSeparators(here.filePath(VoiceFileName));
-    QVERIFY(QFile::copy(Voice("recording_voice"), planted));
+    QVERIFY(QFile::copy(TestVoicePath(QStringLiteral("recording_voice")), planted));
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(here.path()));
     if (QFile::exists(ProductVoicePlace))
