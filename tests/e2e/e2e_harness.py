@@ -148,6 +148,17 @@ def readable(line):
 
 
 
+def geometry_of(xwininfo):
+    """(left, top, width, height) from what `xwininfo -id WINDOW` prints."""
+    values = {}
+    for line in xwininfo.splitlines():
+        if ":" in line:
+            k, _, v = line.partition(":")
+            values[k.strip()] = v.strip()
+    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                          "Width", "Height"))
+
+
 class XSession:
     """One X server, perhaps a window manager, and what runs on them; a
     subclass starts its program in start() and checks it in check_alive()."""
@@ -271,14 +282,7 @@ class XSession:
 
     def window_geometry(self, window):
         """(left, top, width, height) of an X window."""
-        out = self.run(["xwininfo", "-id", window])
-        values = {}
-        for line in out.splitlines():
-            if ":" in line:
-                k, _, v = line.partition(":")
-                values[k.strip()] = v.strip()
-        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
-                                              "Width", "Height"))
+        return geometry_of(self.run(["xwininfo", "-id", window]))
 
     # -- waiting for the screen and the voice --------------------------------
 
