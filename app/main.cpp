@@ -1,51 +1,6 @@
-#include "app/exception_display.h"
-#include "app/pindoro_application.h"
-#include "app/start_guard.h"
-#include "app/window_icon.h"
-#include "board/board_form.h"
-#include "platform/one_board.h"
-
-#include <memory>
-
-namespace
-{
-
-void BringToFront(TForm1& form)
-{
-    form.setWindowState((form.windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
-    form.show();
-    form.raise();
-    form.activateWindow();
-}
-
-} // namespace
+#include "app/board_program.h"
 
 int main(int argc, char** argv)
 {
-    // The board reads no command line: Qt is given the program's name alone,
-    // so that none of its own options changes the board.
-    static char fallbackName[] = "pindoro";
-    int qtArgc = 1;
-    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
-
-    StartGuard guard;
-    PindoroApplication app(qtArgc, qtArgv);
-    guard.Started();
-
-    OneBoard oneBoard(SessionDisplayName());
-    if (oneBoard.heldElsewhere())
-        return 0;
-
-    std::unique_ptr<TForm1> form;
-    try {
-        form = std::make_unique<TForm1>();
-        new WindowIconAfterFirstFrame(form.get());
-        QObject::connect(&oneBoard, &OneBoard::frontWanted, form.get(),
-                         [&form] { BringToFront(*form); });
-        form->show();
-        app.exec();
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
-    return 0;
+    return RunBoardProgram(argc, argv, WindowIcon::AfterFirstFrame);
 }

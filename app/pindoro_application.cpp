@@ -1,7 +1,7 @@
 #include "app/pindoro_application.h"
 
-#include "app/application_title.h"
-#include "app/exception_display.h"
+#include "board/application_title.h"
+#include "board/exception_display.h"
 
 PindoroApplication::PindoroApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -15,20 +15,9 @@ if [ "${1:-}" = --quick ]; then
   runs=3 idle=5 presses=30 hold=15 drag_moves=1000
 fi
 
-# What the bench needs beyond what the board needs to build.
-scripts/install-deps.sh run
-bench_packages=(xvfb xauth libx11-dev libxtst-dev)
-missing=()
-for p in "${bench_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  as_root=(); [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh bench >&2
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPINDORO_BUILD_BENCH=ON -DBUILD_TESTING=OFF >&2
+cmake --preset bench >&2
 cmake --build "$build" --parallel "$(nproc)" >&2
 
 # Two X servers of the same size: the held key runs board and floor side by side.

@@ -1,9 +1,12 @@
 #include "board/big5.h"
 
+#include "platform/big5_bytes.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 #endif
@@ -39,9 +42,8 @@ bool DecodeOne(const Text& text, int at, int length, QString& out)
     return true;
 }
 
-// A byte sequence the code page cannot decode is skipped, byte by byte, as
-// the converter of the other platforms does; Windows itself would put a "?"
-// in its place.
+// Bytes the code page cannot decode are skipped by the rule of Big5Bytes;
+// Windows itself would put a "?" in their place.
 QString Decode(const Text& text)
 {
     QString out;
@@ -50,7 +52,8 @@ QString Decode(const Text& text)
         if (at + length <= text.size() && DecodeOne(text, at, length, out))
             at += length;
         else
-            ++at; // the offending byte alone is dropped
+            at +=
+                int(Big5Bytes::RefusedLength(text.constData() + at, std::size_t(text.size() - at)));
     }
     return out;
 }
@@ -70,10 +73,13 @@ IconvHandle OpenConverter(const char* to, const char* from)
     return IconvHandle(cd);
 }
 
-// Converts all of `in`; a byte sequence the target cannot hold is skipped
-// rather than ending the conversion.
+// Converts all of `in`; a byte sequence the converter refuses is skipped
+// rather than ending the conversion: Big5 input by the rule of Big5Bytes,
+// UTF-8 input byte by byte (which drops a whole character the target cannot
+// hold, its every byte refused in turn).
 QByteArray Convert(const char* to, const char* from, const QByteArray& in)
 {
+    const bool big5In = std::strcmp(from, "CP950") == 0;
     const IconvHandle cd = OpenConverter(to, from);
     if (!cd || in.isEmpty())
         return {};
@@ -87,8 +93,10 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& in)
             break;
         if (errno == E2BIG)
             break; // cannot happen with four bytes out per byte in
-        ++src;     // EILSEQ or EINVAL: drop the offending byte
-        --srcLeft;
+        // EILSEQ, or EINVAL for a character cut off at the end.
+        const std::size_t skip = big5In ? Big5Bytes::RefusedLength(src, srcLeft) : 1;
+        src += skip;
+        srcLeft -= skip;
     }
     out.truncate(int(out.size() - int(dstLeft)));
     return out;

@@ -8,3 +8,9 @@
 // the platform's own converter.
 Text ToBig5(const QString& text);
 QString FromBig5(const Text& text);
+
+// A UTF-8 literal of the board's own as a Big5 text.
+inline Text Big5Literal(const char* utf8)
+{
+    return ToBig5(QString::fromUtf8(utf8));
+}

@@ -1,14 +1,16 @@
 #include "board/board_form.h"
 
-#include "app/application_title.h"
-#include "app/exception_display.h"
-#include "board/big5.h"
+#include "board/application_title.h"
+#include "board/exception_display.h"
 #include "board/fonts.h"
 #include "board/palette.h"
 #include "board/panel.h"
+#include "board/phrases.h"
 #include "board/screen_cover.h"
 #include "board/shape.h"
-#include "voice/ime_activation.h"
+#include "platform/ime_activation.h"
+#include "platform/input_method.h"
+#include "voice/speech_binding.h"
 
 #include <QShowEvent>
 #include <QWindow>
@@ -32,9 +34,25 @@ constexpr QRect DesignGeometry(217, 188, 773, 450);
 
 } // namespace
 
-TForm1::TForm1(BoardOutside outside, QWidget* parent)
-    : QWidget(parent), inputMethods_(std::move(outside.inputMethods)),
-      voicePlaces_(std::move(outside.voicePlaces))
+BoardEnvironment::BoardEnvironment()
+    : voicePlaces(DefaultVoicePlaces()), inputMethods(PlatformInputMethods())
+{
+}
+
+BoardEnvironment::BoardEnvironment(std::vector<std::string> voicePlaces,
+                                   std::unique_ptr<InputMethods> inputMethods)
+    : voicePlaces(std::move(voicePlaces)), inputMethods(std::move(inputMethods))
+{
+}
+
+BoardEnvironment::BoardEnvironment(BoardEnvironment&&) noexcept = default;
+BoardEnvironment& BoardEnvironment::operator=(BoardEnvironment&&) noexcept = default;
+BoardEnvironment::~BoardEnvironment() = default;
+
+TForm1::TForm1(BoardEnvironment environment, QWidget* parent)
+    : QWidget(parent), ImeMode(TImeMode::imDontCare), voice_(std::make_unique<SpeechBinding>()),
+      inputMethods_(std::move(environment.inputMethods)),
+      voicePlaces_(std::move(environment.voicePlaces))
 {
     BuildDesignControls();
     try {
@@ -91,17 +109,17 @@ void TForm1::BuildDesignControls()
     ShapeRoundSquare = makeSample("ShapeRoundSquare", 212, TShapeType::stRoundSquare);
     ShapeCircle = makeSample("ShapeCircle", 296, TShapeType::stCircle);
 
-    const auto makeButton = [this](const char* name, int left, const char* caption) {
+    const auto makeButton = [this](const char* name, int left, const Text& caption) {
         auto* button = new Panel(SPanel);
         button->setObjectName(QLatin1String(name));
         button->setGeometry(left, 12, 241, 65);
         button->setColor(SidePanelColor);
         button->setFont(DesignFont(KaiFamily, 27, true));
-        button->setCaption(ToBig5(QString::fromUtf8(caption)));
+        button->setCaption(caption);
         return button;
     };
-    BtnChangeColor = makeButton("BtnChangeColor", 384, "全部變一個顏色");
-    BtnInitialize = makeButton("BtnInitialize", 636, "回到原來的樣子");
+    BtnChangeColor = makeButton("BtnChangeColor", 384, PhraseText(Phrase::AllOneColor));
+    BtnInitialize = makeButton("BtnInitialize", 636, PhraseText(Phrase::BackToStart));
 
     CPanel = new Panel(this);
     CPanel->setObjectName(QStringLiteral("CPanel"));
@@ -132,7 +150,7 @@ void TForm1::BuildDesignControls()
 
 void TForm1::FormCreate()
 {
-    Voice.Load(voicePlaces_);
+    voice_->Load(voicePlaces_);
     BuildRunTimeControls();
     StartingLook();
 }
@@ -141,7 +159,6 @@ void TForm1::BuildRunTimeControls()
 {
     ColorCount = PaletteSize;
     ShapeCount = 10;
-    // Qt widgets paint through an off-screen image already.
 
     Shapes.assign(ShapeCount, nullptr);
     ColorPanels.assign(ColorCount, nullptr);
@@ -195,13 +212,23 @@ void TForm1::StartingLook()
     StopSpeaking();
     ShowShapes(ShapeCount);
     StopSpeaking();
-    Arrange(0, true);
+    Arrange(0);
     StopSpeaking();
 }
 
 void TForm1::FormDestroy()
 {
-    Voice.Unload();
+    voice_->Unload();
+}
+
+void TForm1::Speak(const Text& text) const
+{
+    voice_->Speak(text);
+}
+
+void TForm1::StopSpeaking() const
+{
+    voice_->Stop();
 }
 
 void TForm1::BringToFront(Shape* shape)
@@ -257,7 +284,7 @@ void TForm1::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     // Losing the window also loses the mouse: a drag never outlives it.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        EndDrag();
+        drag_.End();
 }
 
 void TForm1::SetEdgeWidth(Panel* panel, int width)
@@ -299,12 +326,11 @@ void TForm1::FormMouseMove()
 
 void TForm1::FormShow()
 {
-    static const Text product = ToBig5(QStringLiteral("自然輸入法"));
-    static const Text welcome = ToBig5(QStringLiteral("歡迎使用『Tessivar』提供的『Pindoro』教學"));
-    const QByteArray chosen = ActivateInputMethod(*inputMethods_, this, product);
+    const QByteArray chosen =
+        ActivateInputMethod(*inputMethods_, this, PhraseText(Phrase::InputMethod));
     if (!chosen.isEmpty()) {
         ImeName = chosen;
         ImeMode = TImeMode::imOpen;
     }
-    Speak(welcome);
+    Speak(PhraseText(Phrase::Welcome));
 }

@@ -1,27 +1,36 @@
 #pragma once
 
 #include "board/board_types.h"
-#include "voice/input_method.h"
-#include "voice/speech_binding.h"
+#include "board/shape_drag.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
+class InputMethods;
 class Panel;
 class Shape;
+class SpeechBinding;
+enum class TImeMode;
 
 // Counters of the board's key handler, kept for the life of the program.
 extern int SpaceTurn; // presses of the space bar
 extern int ResetTurn; // presses of I and F1
 
 // What the board reaches outside itself: where its voice may live and the
-// platform's input methods. A plain board uses the real ones.
-struct BoardOutside {
-    std::vector<std::string> voicePlaces = DefaultVoicePlaces();
-    std::unique_ptr<InputMethods> inputMethods = PlatformInputMethods();
+// platform's input methods.
+struct BoardEnvironment {
+    // The real ones: the voice's two fixed places and the platform's input methods.
+    BoardEnvironment();
+    BoardEnvironment(std::vector<std::string> voicePlaces,
+                     std::unique_ptr<InputMethods> inputMethods);
+    BoardEnvironment(BoardEnvironment&&) noexcept;
+    BoardEnvironment& operator=(BoardEnvironment&&) noexcept;
+    ~BoardEnvironment();
+
+    std::vector<std::string> voicePlaces;
+    std::unique_ptr<InputMethods> inputMethods;
 };
 
 // The play board: one full-screen window with ten play shapes and three edge
@@ -30,7 +39,7 @@ class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm1(BoardOutside outside = {}, QWidget* parent = nullptr);
+    explicit TForm1(BoardEnvironment environment = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Design-time controls.
@@ -50,31 +59,23 @@ public:
     std::vector<Panel*> ColorPanels; // swatches on CPanel
     std::vector<Panel*> NumberPanels;
 
-    bool Dragging = false;
-    int DragX = 0;
-    int DragY = 0;
-    // The mouse button that started the current drag.
-    Qt::MouseButton DragButton = Qt::NoButton;
-    QPointer<Shape> DragShape;
-    // Qt never gives the pointer back to a shape hidden mid-drag, even once
-    // it is shown again: from then on the drag follows the window's events.
-    bool DragFollowsWindow = false;
-
-    SpeechBinding Voice;
+    // The one drag of a play shape (Dragging, DragX, DragY and the button).
+    const ShapeDrag& Drag() const { return drag_; }
+    const SpeechBinding& Voice() const { return *voice_; }
 
     // The input method the window holds, applied again on every focus gain.
     QByteArray ImeName;
-    TImeMode ImeMode = TImeMode::imDontCare;
+    TImeMode ImeMode;
 
-    void Speak(const Text& text) const { Voice.Speak(text); }
-    void StopSpeaking() const { Voice.Stop(); }
+    void Speak(const Text& text) const;
+    void StopSpeaking() const;
 
     // Board operations: each announces itself, then changes the shapes.
     static Text NumberText(int n);
     void ShowShapes(int n);
     void PaintAll(TColor c);
     void AdvanceColors();
-    void Arrange(int offset, bool place);
+    void Arrange(int offset);
     void SetShapeKind(TShapeType kind);
     TColor NextColor(TColor c) const;
 
@@ -83,7 +84,7 @@ public:
     void FormDestroy();
     void FormResize();
     void FormShow();
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
+    void FormKeyDown(int key);
     void FormMouseMove();
     void SPanelMouseMove();
     void CPanelMouseMove();
@@ -95,6 +96,7 @@ public:
     void ShapeCircleMouseUp();
     void BtnInitializeClick();
     void BtnChangeColorClick();
+    // The ten play shapes share these three.
     void Shape1MouseDown(Shape* sender, Qt::MouseButton button, int x, int y);
     void Shape1MouseMove(Shape* sender, Qt::MouseButtons buttons, int x, int y);
     void Shape1MouseUp(Shape* sender, Qt::MouseButton button);
@@ -119,9 +121,9 @@ private:
     void AlignEdgePanels();
     void SetEdgeWidth(Panel* panel, int width);
     void SetEdgeHeight(Panel* panel, int height);
-    void EndDrag();
-    void FollowDragFromWindow(const QMouseEvent& event);
 
+    ShapeDrag drag_;
+    std::unique_ptr<SpeechBinding> voice_;
     std::unique_ptr<InputMethods> inputMethods_;
     std::vector<std::string> voicePlaces_;
     bool created_ = false;

@@ -1,15 +1,16 @@
 #include "board/board_form.h"
 
-#include "board/big5.h"
 #include "board/key_map.h"
 #include "board/palette.h"
 #include "board/panel.h"
+#include "board/phrases.h"
 #include "board/shape.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 
 int SpaceTurn = 0;
 int ResetTurn = 0;
@@ -17,86 +18,105 @@ int ResetTurn = 0;
 namespace
 {
 
-// The letter keys that paint the board, with the palette entry each paints.
-struct LetterColor {
-    char letter;
-    int colorIndex;
+// What a key of the board does.
+enum class KeyAction {
+    ShowShapes,    // ShowShapes(argument)
+    PaintAll,      // PaintAll with palette entry `argument`
+    PaintNextTurn, // PaintAll with the next colour of SpaceTurn's round
+    AdvanceColors,
+    NextArrange,  // Arrange with ResetTurn one further
+    SetShapeKind, // SetShapeKind(argument)
 };
-constexpr std::array<LetterColor, PaletteSize> LetterColors = {{
-    {'R', 0},
-    {'O', 1},
-    {'Y', 2},
-    {'G', 3},
-    {'S', 4},
-    {'B', 5},
-    {'P', 6},
-    {'N', 7},
-    {'W', 8},
-    {'A', 9},
-    {'K', 10},
-}};
 
-constexpr int KeyF1 = VirtualKeys::F1;
-constexpr int KeyF2 = VirtualKeys::F1 + 1;
-constexpr int KeyF4 = VirtualKeys::F1 + 3;
-constexpr int KeyF5 = VirtualKeys::F1 + 4;
-constexpr int KeyF6 = VirtualKeys::F1 + 5;
-constexpr int KeyF7 = VirtualKeys::F1 + 6;
+struct KeyBinding {
+    int key; // virtual-key code
+    KeyAction action;
+    int argument;
+};
+
+constexpr int Digit(int d)
+{
+    return VirtualKeys::Digit0 + d;
+}
+constexpr int F(int n)
+{
+    return VirtualKeys::F1 + n - 1;
+}
+
+// The key map: digits show shapes, letters paint the palette's colours.
+constexpr std::array<KeyBinding, 29> KeyMap = {{
+    {Digit(1), KeyAction::ShowShapes, 1},
+    {Digit(2), KeyAction::ShowShapes, 2},
+    {Digit(3), KeyAction::ShowShapes, 3},
+    {Digit(4), KeyAction::ShowShapes, 4},
+    {Digit(5), KeyAction::ShowShapes, 5},
+    {Digit(6), KeyAction::ShowShapes, 6},
+    {Digit(7), KeyAction::ShowShapes, 7},
+    {Digit(8), KeyAction::ShowShapes, 8},
+    {Digit(9), KeyAction::ShowShapes, 9},
+    {Digit(0), KeyAction::ShowShapes, 10},
+    {'R', KeyAction::PaintAll, 0},
+    {'O', KeyAction::PaintAll, 1},
+    {'Y', KeyAction::PaintAll, 2},
+    {'G', KeyAction::PaintAll, 3},
+    {'S', KeyAction::PaintAll, 4},
+    {'B', KeyAction::PaintAll, 5},
+    {'P', KeyAction::PaintAll, 6},
+    {'N', KeyAction::PaintAll, 7},
+    {'W', KeyAction::PaintAll, 8},
+    {'A', KeyAction::PaintAll, 9},
+    {'K', KeyAction::PaintAll, 10},
+    {VirtualKeys::Space, KeyAction::PaintNextTurn, 0},
+    {'C', KeyAction::AdvanceColors, 0},
+    {F(2), KeyAction::AdvanceColors, 0},
+    {'I', KeyAction::NextArrange, 0},
+    {F(1), KeyAction::NextArrange, 0},
+    {F(5), KeyAction::SetShapeKind, int(TShapeType::stCircle)},
+    {F(6), KeyAction::SetShapeKind, int(TShapeType::stRoundSquare)},
+    {F(7), KeyAction::SetShapeKind, int(TShapeType::stSquare)},
+}};
 
 } // namespace
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    int key = VirtualKeyCode(*event);
-    FormKeyDown(key, event->modifiers());
+    const int key = VirtualKeyCode(*event);
+    FormKeyDown(key);
     // The close keystroke works also where no window manager handles it.
-    if (key == KeyF4 && (event->modifiers() & Qt::AltModifier)) {
+    if (key == F(4) && (event->modifiers() & Qt::AltModifier)) {
         close();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void TForm1::FormKeyDown(int& key, Qt::KeyboardModifiers)
+// Modifiers never matter: a key does the same with or without them.
+void TForm1::FormKeyDown(int key)
 {
-    if (key >= VirtualKeys::Digit0 + 1 && key <= VirtualKeys::Digit0 + 9) {
-        ShowShapes(key - VirtualKeys::Digit0);
+    const auto binding = std::find_if(KeyMap.begin(), KeyMap.end(),
+                                      [key](const KeyBinding& b) { return b.key == key; });
+    if (binding == KeyMap.end())
         return;
-    }
-    if (key == VirtualKeys::Digit0) {
-        ShowShapes(10);
-        return;
-    }
-    for (const LetterColor& entry : LetterColors) {
-        if (key == entry.letter) {
-            PaintAll(Colors[entry.colorIndex]);
-            return;
-        }
-    }
-    switch (key) {
-    case VirtualKeys::Space:
+    switch (binding->action) {
+    case KeyAction::ShowShapes:
+        ShowShapes(binding->argument);
+        break;
+    case KeyAction::PaintAll:
+        PaintAll(Colors[binding->argument]);
+        break;
+    case KeyAction::PaintNextTurn:
         PaintAll(Colors[SpaceTurn % ColorCount]);
         SpaceTurn += 1;
         break;
-    case 'C':
-    case KeyF2:
+    case KeyAction::AdvanceColors:
         AdvanceColors();
         break;
-    case 'I':
-    case KeyF1:
+    case KeyAction::NextArrange:
         ResetTurn += 1;
-        Arrange(ResetTurn, true);
+        Arrange(ResetTurn);
         break;
-    case KeyF5:
-        SetShapeKind(TShapeType::stCircle);
-        break;
-    case KeyF6:
-        SetShapeKind(TShapeType::stRoundSquare);
-        break;
-    case KeyF7:
-        SetShapeKind(TShapeType::stSquare);
-        break;
-    default:
+    case KeyAction::SetShapeKind:
+        SetShapeKind(TShapeType(binding->argument));
         break;
     }
 }
@@ -133,7 +153,7 @@ void TForm1::ShapeCircleMouseUp()
 void TForm1::BtnInitializeClick()
 {
     ShowShapes(10);
-    Arrange(0, true);
+    Arrange(0);
 }
 
 void TForm1::BtnChangeColorClick()
@@ -146,65 +166,28 @@ void TForm1::Shape1MouseDown(Shape* sender, Qt::MouseButton button, int x, int y
     BringToFront(sender);
     if (button == Qt::RightButton) {
         const TColor next = NextColor(sender->brushColor());
-        static const Text change = ToBig5(QStringLiteral("變"));
-        Speak(change + ColorName(next));
+        Speak(PhraseText(Phrase::Turn) + ColorName(next));
         sender->setBrushColor(next);
         sender->setPenColor(next);
         return;
     }
-    Dragging = true;
-    DragButton = button;
-    DragShape = sender;
-    DragX = x;
-    DragY = y;
+    drag_.Begin(sender, button, QPoint(x, y));
 }
 
-void TForm1::Shape1MouseMove(Shape* sender, Qt::MouseButtons buttons, int x, int y)
+void TForm1::Shape1MouseMove(Shape*, Qt::MouseButtons buttons, int x, int y)
 {
-    if (!Dragging)
-        return;
-    // A drag lasts only while the button that started it is held.
-    if (!(buttons & DragButton)) {
-        EndDrag();
-        return;
-    }
-    sender->move(sender->x() + x - DragX, sender->y() + y - DragY);
+    drag_.Follow(buttons, QPoint(x, y));
 }
 
 void TForm1::Shape1MouseUp(Shape*, Qt::MouseButton)
 {
-    EndDrag();
+    drag_.End();
 }
 
-void TForm1::EndDrag()
-{
-    Dragging = false;
-    DragButton = Qt::NoButton;
-    DragShape = nullptr;
-    DragFollowsWindow = false;
-}
-
-// Qt stops delivering the mouse to a widget once it is hidden, so a dragged
-// shape hidden by a digit key is followed here, from the window's own events.
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (Dragging && watched == DragShape && event->type() == QEvent::Hide)
-        DragFollowsWindow = true;
-    if (Dragging && DragFollowsWindow && DragShape && watched == windowHandle()) {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease)
-            FollowDragFromWindow(*static_cast<QMouseEvent*>(event));
-    }
+    drag_.Watch(watched, event, windowHandle());
     return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::FollowDragFromWindow(const QMouseEvent& event)
-{
-    if (event.type() == QEvent::MouseButtonRelease) {
-        EndDrag();
-        return;
-    }
-    const QPoint pos = DragShape->mapFrom(this, event.position().toPoint());
-    Shape1MouseMove(DragShape, event.buttons(), pos.x(), pos.y());
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event)
@@ -215,16 +198,12 @@ void TForm1::mousePressEvent(QMouseEvent* event)
 void TForm1::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    // The board sees moves only when no shape holds the pointer: a drag still
-    // set now has lost its shape's hold.
-    if (Dragging && !DragFollowsWindow)
-        EndDrag();
+    drag_.BoardMoved();
     FormMouseMove();
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (Dragging && event->button() == DragButton)
-        EndDrag();
+    drag_.BoardReleased(event->button());
 }

@@ -1,16 +1,11 @@
 #include "board/board_form.h"
 
-#include "board/big5.h"
 #include "board/palette.h"
+#include "board/phrases.h"
 #include "board/shape.h"
 
 namespace
 {
-
-Text Big5(const char* utf8)
-{
-    return ToBig5(QString::fromUtf8(utf8));
-}
 
 void SetColor(Shape* shape, TColor c)
 {
@@ -22,7 +17,7 @@ void SetColor(Shape* shape, TColor c)
 
 Text TForm1::NumberText(int n)
 {
-    static const Text ten = Big5("十");
+    const Text& ten = PhraseText(Phrase::Ten);
     if (n < 10)
         return Text::number(n);
     Text text = n < 20 ? ten : Text::number(n / 10) + ten;
@@ -55,37 +50,31 @@ TColor TForm1::NextColor(TColor c) const
 
 void TForm1::AdvanceColors()
 {
-    static const Text text = Big5("改變顏色");
-    Speak(text);
+    Speak(PhraseText(Phrase::ChangeColors));
     for (Shape* shape : Shapes)
         SetColor(shape, NextColor(shape->brushColor()));
 }
 
-void TForm1::Arrange(int offset, bool place)
+void TForm1::Arrange(int offset)
 {
-    static const Text text = Big5("回到原來的樣子");
-    Speak(text);
+    Speak(PhraseText(Phrase::BackToStart));
     for (int i = 0; i < ShapeCount; ++i) {
         SetColor(Shapes[i], ShapeColors[(offset + i) % ShapeCount]);
-        if (place)
-            Shapes[i]->move((i % 4) * 200 + 128, i * 50 + 108);
+        Shapes[i]->move((i % 4) * 200 + 128, i * 50 + 108);
     }
 }
 
 void TForm1::SetShapeKind(TShapeType kind)
 {
-    static const Text circle = Big5("圓形");
-    static const Text roundSquare = Big5("圓角方形");
-    static const Text square = Big5("正方形");
     switch (kind) {
     case TShapeType::stCircle:
-        Speak(circle);
+        Speak(PhraseText(Phrase::Circle));
         break;
     case TShapeType::stRoundSquare:
-        Speak(roundSquare);
+        Speak(PhraseText(Phrase::RoundSquare));
         break;
     case TShapeType::stSquare:
-        Speak(square);
+        Speak(PhraseText(Phrase::Square));
         break;
     default:
         break;

@@ -12,7 +12,7 @@ std::array<Text, PaletteSize> BuildColorNames()
     };
     std::array<Text, PaletteSize> texts;
     for (int i = 0; i < PaletteSize; ++i)
-        texts[i] = ToBig5(QString::fromUtf8(names[i]));
+        texts[i] = Big5Literal(names[i]);
     return texts;
 }
 

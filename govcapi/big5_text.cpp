@@ -1,5 +1,7 @@
 #include "govcapi/big5_text.h"
 
+#include "platform/big5_bytes.h"
+
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -29,25 +31,6 @@ private:
     iconv_t cd_;
 };
 
-constexpr bool IsLeadByte(unsigned char b)
-{
-    return b >= 0x81 && b <= 0xFE;
-}
-constexpr bool IsTrailByte(unsigned char b)
-{
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
-}
-
-// How many bytes to skip at a sequence iconv refused: a whole pair when it is
-// shaped like a Big5 character, so that its trail byte is not read as ASCII.
-std::size_t RefusedLength(const char* at, std::size_t left)
-{
-    const auto lead = static_cast<unsigned char>(at[0]);
-    if (left >= 2 && IsLeadByte(lead) && IsTrailByte(static_cast<unsigned char>(at[1])))
-        return 2;
-    return 1;
-}
-
 } // namespace
 
 std::string Big5ToUtf8(std::string_view big5)
@@ -72,7 +55,7 @@ std::string Big5ToUtf8(std::string_view big5)
             continue;
         if (error != EILSEQ)
             break; // EINVAL: a character cut off at the end.
-        const std::size_t skip = RefusedLength(in, inLeft);
+        const std::size_t skip = Big5Bytes::RefusedLength(in, inLeft);
         in += skip;
         inLeft -= skip;
         iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);

@@ -3,8 +3,8 @@
 # Install it with: sudo apt-get install ./build-deb/pindoro_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh run
-cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+scripts/install-deps.sh packaging
+cmake --preset release
 cmake --build build-deb --parallel "$(nproc)"
 cpack --config build-deb/CPackConfig.cmake -G DEB -B build-deb
 ls build-deb/pindoro_*.deb

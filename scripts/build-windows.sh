@@ -22,10 +22,8 @@ if [ -f "$build/CMakeCache.txt" ] &&
   ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$build/CMakeCache.txt"; then
   fresh=(--fresh)
 fi
-cmake "${fresh[@]}" -S . -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-$arch.cmake" \
-  -DPINDORO_WINDOWS_QT="$qt" -DCMAKE_PREFIX_PATH="$qt" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING="$testing" >/dev/null
+# Qt's place is known only once it is built: it is given on top of the preset.
+cmake --preset windows "${fresh[@]}" -DPINDORO_WINDOWS_QT="$qt" -DCMAKE_PREFIX_PATH="$qt" \
+  -DBUILD_TESTING="$testing" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 echo "Built $build/pindoro.exe and $build/pindoro-setup-$(sed -n 's/^project(Pindoro VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt).exe"

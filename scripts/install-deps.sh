@@ -7,6 +7,10 @@
 #                          tests under Wine use
 #   install-deps.sh check  what scripts/check-fresh-machine.sh needs on this machine (it builds
 #                          and tests inside a fresh Debian root, which installs the rest there)
+#   install-deps.sh bench  what building the board takes, plus what the benchmarks use (bench/)
+#   install-deps.sh packaging  what building the board takes, plus what making its Debian
+#                          package takes (packaging/build-deb.sh)
+# Several groups may be named at once: install-deps.sh test bench
 set -euo pipefail
 
 # file: CPack's Debian generator types the packaged files with it.
@@ -35,14 +39,23 @@ windows_packages=(
 )
 
 check_packages=(debootstrap git xvfb xauth xdotool x11-utils)
+bench_packages=(xvfb xauth libx11-dev libxtst-dev)
+packaging_packages=(dpkg-dev)
 
-case ${1:-run} in
-  run) wanted=("${run_packages[@]}") ;;
-  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-  windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
-  check) wanted=("${check_packages[@]}") ;;
-  *) echo "usage: $0 [run|test|windows|check]" >&2; exit 2 ;;
-esac
+[ $# -gt 0 ] || set -- run
+wanted=()
+windows=false
+for group in "$@"; do
+  case $group in
+    run) wanted+=("${run_packages[@]}") ;;
+    test) wanted+=("${run_packages[@]}" "${test_packages[@]}") ;;
+    windows) wanted+=("${run_packages[@]}" "${windows_packages[@]}"); windows=true ;;
+    check) wanted+=("${check_packages[@]}") ;;
+    bench) wanted+=("${run_packages[@]}" "${bench_packages[@]}") ;;
+    packaging) wanted+=("${run_packages[@]}" "${packaging_packages[@]}") ;;
+    *) echo "usage: $0 [run|test|windows|check|bench|packaging]..." >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${wanted[@]}"; do
@@ -60,12 +73,12 @@ else
   echo "These Debian packages are missing, and installing them needs root (there is no sudo here)." >&2
   echo "Run this as root, then run this script again:" >&2
   arch=""
-  [ "${1:-run}" = windows ] && arch="dpkg --add-architecture i386 && "
+  $windows && arch="dpkg --add-architecture i386 && "
   echo "  ${arch}apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
 echo "Installing: ${missing[*]}"
-if [ "${1:-run}" = windows ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+if $windows && ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${as_root[@]}" dpkg --add-architecture i386
 fi
 "${as_root[@]}" apt-get update -q

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 events=${1:-5000000}
 seed=${2:-$(date +%s)}
 
-cmake -S . -B build-monkey -DBUILD_TESTING=ON
+cmake --preset monkey
 cmake --build build-monkey --parallel "$(nproc)" --target test_monkey
 echo "monkey: $events events, seed $seed"
 QT_QPA_PLATFORM=offscreen PINDORO_MONKEY_EVENTS=$events PINDORO_MONKEY_SEED=$seed \

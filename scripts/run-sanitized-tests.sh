@@ -4,15 +4,14 @@
 #     (LeakSanitizer at exit) in build-asan, then the unit, voice, monkey,
 #     speech-library and fault tests run in it;
 #  2. valgrind's memcheck over the speech library's tests in a plain build
-#     (PINDORO_PLAIN_BUILD, build-monkey unless set; built when missing).
+#     (PINDORO_PLAIN_PRESET, monkey or test, monkey unless set).
 # Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 suppressions=$PWD/tests/faults/sanitizer
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+cmake --preset asan
 cmake --build build-asan --parallel "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$suppressions/lsan.supp:print_suppressions=0
@@ -21,8 +20,9 @@ ctest --test-dir build-asan --output-on-failure --parallel "$jobs" \
   -L 'unit|voice|monkey|govcapi|faults' -LE 'e2e|package'
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-plain=${PINDORO_PLAIN_BUILD:-build-monkey}
-cmake -S . -B "$plain" -DBUILD_TESTING=ON
+preset=${PINDORO_PLAIN_PRESET:-monkey}
+plain=build-$preset
+cmake --preset "$preset"
 cmake --build "$plain" --parallel "$jobs"
 # A test with a memcheck error or a definite leak exits 99, which fails it.
 ctest --test-dir "$plain" --output-on-failure --parallel "$jobs" -L govcapi \

@@ -4,7 +4,8 @@
 # a throwaway Debian 12 root, so this machine's own ALSA default stays as it
 # is. The roots are made once and cached (scripts/lib/debian-root.sh); the
 # programs under test are built here and copied in.
-#   run-sound-tests.sh [BUILD_DIR]   (default build-test, configured if missing)
+#   run-sound-tests.sh [BUILD_DIR]   (default build-test; build-NAME is configured from
+#                                    preset NAME if missing)
 # Ends with "sound: N passed, N failed"; needs root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,7 @@ pipewire_packages=(pipewire pipewire-bin wireplumber pipewire-pulse pipewire-als
   dbus libespeak-ng1 espeak-ng-data)
 pulseaudio_packages=(pulseaudio pulseaudio-utils libasound2-plugins libespeak-ng1 espeak-ng-data)
 
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DBUILD_TESTING=ON >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake --preset "${build#build-}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target sound_check >/dev/null
 
 work=$(mktemp -d /tmp/pindoro-sound.XXXXXX)

@@ -10,12 +10,12 @@ source scripts/lib/stages.sh
 jobs=$(nproc)
 
 if stage_step dependencies scripts/install-deps.sh test; then
-  if stage_step build-test bash -c "cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON &&
+  if stage_step build-test bash -c "cmake --preset test &&
       cmake --build build-test --parallel $jobs"; then
     stage tests ctest --test-dir build-test --output-on-failure --parallel "$jobs"
     # Reliability: the sanitizer build and valgrind (over the plain build
     # above), then a bounded fuzz run of the speech library's text entry.
-    stage sanitizers env PINDORO_PLAIN_BUILD=build-test scripts/run-sanitized-tests.sh
+    stage sanitizers env PINDORO_PLAIN_PRESET=test scripts/run-sanitized-tests.sh
     # The voice library against PipeWire and PulseAudio, in Debian roots.
     stage sound scripts/run-sound-tests.sh build-test
   fi

@@ -41,18 +41,19 @@ void SpeechBinding::Load(const std::vector<std::string>& places)
     for (const std::string& place : places) {
         if (VoiceLib)
             break;
-        if (SharedLibrary::FileExists(place) && MayLoad(place))
+        if (SharedLibrary::FileExists(place) && MayLoad(place)) {
             VoiceLib = SharedLibrary::Open(place);
+            place_ = place;
+        }
     }
-    if (!VoiceLib)
+    if (!VoiceLib) {
+        place_.clear();
         return;
+    }
     StopSpeech = reinterpret_cast<TStopSpeech>(VoiceLib.Symbol("GOIME_stopSpeech"));
     SpeechText = reinterpret_cast<TSpeechText>(VoiceLib.Symbol("GOIME_speechText"));
-    if (!StopSpeech || !SpeechText) {
-        VoiceLib.reset();
-        StopSpeech = nullptr;
-        SpeechText = nullptr;
-    }
+    if (!StopSpeech || !SpeechText)
+        Release();
 }
 
 void SpeechBinding::Speak(const QByteArray& text) const
@@ -75,7 +76,13 @@ void SpeechBinding::Unload()
     if (!VoiceLib)
         return;
     StopSpeech();
+    Release();
+}
+
+void SpeechBinding::Release()
+{
     VoiceLib.reset();
     StopSpeech = nullptr;
     SpeechText = nullptr;
+    place_.clear();
 }

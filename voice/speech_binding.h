@@ -1,6 +1,6 @@
 #pragma once
 
-#include "voice/shared_library.h"
+#include "platform/shared_library.h"
 
 #include <QByteArray>
 #include <string>
@@ -38,8 +38,14 @@ public:
     void Unload();
 
     bool present() const { return bool(VoiceLib); }
+    // The place the held library was loaded from; empty without one.
+    const std::string& place() const { return place_; }
+
+private:
+    void Release();
 
     SharedLibrary VoiceLib;
     TStopSpeech StopSpeech = nullptr;
     TSpeechText SpeechText = nullptr;
+    std::string place_;
 };

@@ -1,4 +1,4 @@
-// Drags the board's first shape (the board hosted from pindoro_core) and the
+// Drags the board's first shape (the board hosted from pindoro_board) and the
 // floor's first circle with synthetic pointer moves, each painted before the
 // next, alternating board and floor run by run. Sums what every paint event
 // covers, in window coordinates, to show what each move repaints.
@@ -138,7 +138,7 @@ DragFigures Drag(QWidget& window, const std::function<QRect()>& shapeRect, int m
 
 DragFigures DragBoard(int moves)
 {
-    BoardOutside silent;
+    BoardEnvironment silent;
     silent.voicePlaces.clear(); // a drag says nothing
     TForm1 board(std::move(silent));
     Shape* first = board.Shapes.front();

@@ -1,21 +1,8 @@
 // The board's program without its window icon: measures what decoding the
-// icon costs the start-up. Otherwise as app/main.cpp.
-#include "app/exception_display.h"
-#include "app/pindoro_application.h"
-#include "board/board_form.h"
-
-#include <memory>
+// icon costs the start-up.
+#include "app/board_program.h"
 
 int main(int argc, char** argv)
 {
-    PindoroApplication app(argc, argv);
-    std::unique_ptr<TForm1> form;
-    try {
-        form = std::make_unique<TForm1>();
-        form->show();
-        app.exec();
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
-    return 0;
+    return RunBoardProgram(argc, argv, WindowIcon::None);
 }

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     t.start();
     std::unique_ptr<QWidget> window;
     if (board) {
-        BoardOutside outside;
+        BoardEnvironment outside;
         outside.voicePlaces = {voice};
         // The voice alone first, as the board's constructor loads it.
         SpeechBinding probe;

@@ -12,20 +12,10 @@ cd "$(dirname "$0")/../.."
 rounds=${1:-12}
 build=$PWD/build-bench
 source scripts/lib/debian-root.sh
-scripts/install-deps.sh test >&2
-# The other benches in the same build need these to configure.
-bench_packages=(libx11-dev libxtst-dev)
-missing=()
-for p in "${bench_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get -o DPkg::Lock::Timeout=600 update -q >&2
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q \
-    --no-install-recommends "${missing[@]}" >&2
-fi
+# The board bench in the same build needs its group to configure.
+scripts/install-deps.sh test bench >&2
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPINDORO_BUILD_BENCH=ON -DBUILD_TESTING=OFF >&2
+cmake --preset bench >&2
 cmake --build "$build" --parallel "$(nproc)" --target sound_latency >&2
 
 pipewire_packages=(pipewire pipewire-bin wireplumber pipewire-pulse pipewire-alsa pulseaudio-utils

@@ -1,539 +1,47 @@
 #!/usr/bin/python3
 """End-to-end runs of the real board on a real X server.
 
-Each run starts its own Xvfb (a free display through -displayfd), a window
-manager if asked (openbox), and a copy of the built board in a fresh folder
-with the chosen voice library beside it as govcapi.so. Input goes in through
-xdotool (XTEST), the screen comes back through ImageMagick's import, and what
-was spoken comes back from the recording voice library's log.
-
-Every wait has a deadline; a failure prints what was expected and what was
-seen, and keeps the screenshot it judged in the run's work folder.
-
-Only the standard library is used, so Debian's /usr/bin/python3 is enough.
+Each run starts its own X server (e2e_harness.py) and a copy of the built
+board in a fresh folder with the chosen voice library beside it as
+govcapi.so, then checks the screen against the scene of board_screen.py and
+what was spoken against the recording voice library's log.
 """
 
 import argparse
-import ctypes
-import math
 import os
-import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
-DEADLINE = 10.0  # seconds for any one condition to come true
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from board_screen import (BUTTONS, CHANGE_WORD, COLOUR_NAME, KIND_WORD, PALETTE,  # noqa: E402
+                          RESET_WORD, RING, SAMPLES, SHAPE_SIZE, WELCOME, Scene, number_word)
+from e2e_harness import (DEADLINE, Failure, XSession, say, spawn, stop_process,  # noqa: E402
+                         wait_for)
 
-# ---------------------------------------------------------------------------
-# What the board looks like and says
 
-BOARD = (218, 218, 255)
-PEACH = (255, 232, 208)     # side panels, number panels, big buttons
-TOP_GREEN = (208, 255, 172)  # the top strip
-LIME = (0, 255, 0)          # sample shapes on the top strip
-EDGE_LIGHT = (255, 255, 255)
-EDGE_DARK = (160, 160, 160)
-BLACK = (0, 0, 0)
-
-# The eleven colours in swatch order: name spoken, colour, letter key.
-PALETTE = [
-    ("紅色", (255, 0, 0), "r"),
-    ("橙色", (255, 192, 0), "o"),
-    ("黃色", (255, 255, 0), "y"),
-    ("綠色", (0, 255, 0), "g"),
-    ("青色", (0, 255, 255), "s"),
-    ("藍色", (0, 0, 255), "b"),
-    ("紫色", (192, 0, 255), "p"),
-    ("粉紅色", (255, 0, 255), "n"),
-    ("白色", (255, 255, 255), "w"),
-    ("灰色", (192, 192, 192), "a"),
-    ("黑色", (0, 0, 0), "k"),
-]
-RING = [colour for _, colour, _ in PALETTE[:10]]  # the shapes' colour ring
-COLOUR_NAME = {colour: name for name, colour, _ in PALETTE}
-
-SHAPE_SIZE = 168
-CLOSED = 2
-SIDE_OPEN = 100
-TOP_OPEN = 90
-
-KIND_WORD = {"circle": "圓形", "round": "圓角方形", "square": "正方形"}
-RESET_WORD = "回到原來的樣子"
-CHANGE_WORD = "改變顏色"
-WELCOME = "歡迎使用『Tessivar』提供的『Pindoro』教學"
-
-# Sample shapes and big buttons on the top strip: left, top, width, height.
-SAMPLES = {"square": (128, 12), "round": (212, 12), "circle": (296, 12)}
-SAMPLE_SIZE = 65
-BUTTONS = {"change": (384, 12), "reset": (636, 12)}
-BUTTON_SIZE = (241, 65)
-
-
-def number_word(n):
-    return "十" if n == 10 else str(n)
-
-
-def say(text):
-    """The recorder's lines for one Speak: a stop, then the text as Big5 hex."""
-    data = text.encode("cp950").hex()
-    return ["stop", "text " + data if data else "text"]
-
-
-def readable(line):
-    if line.startswith("text "):
-        try:
-            return "%s (%s)" % (line, bytes.fromhex(line[5:]).decode("cp950"))
-        except ValueError:
-            pass
-    return line
-
-
-def grid_place(i):
-    return ((i % 4) * 200 + 128, i * 50 + 108)
-
-
-class Failure(Exception):
-    pass
-
-
-# ---------------------------------------------------------------------------
-# Screenshots
-
-class Image:
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, rgb
-
-    @staticmethod
-    def from_ppm(data):
-        fields, pos = [], 0
-        while len(fields) < 4:
-            while data[pos:pos + 1].isspace():
-                pos += 1
-            if data[pos:pos + 1] == b"#":
-                pos = data.index(b"\n", pos) + 1
-                continue
-            end = pos
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[pos:end])
-            pos = end
-        if fields[0] != b"P6" or fields[3] != b"255":
-            raise Failure("screenshot is not an 8-bit PPM: %r" % fields)
-        width, height = int(fields[1]), int(fields[2])
-        return Image(width, height, data[pos + 1:pos + 1 + width * height * 3])
-
-    def px(self, x, y):
-        i = (y * self.width + x) * 3
-        return tuple(self.rgb[i:i + 3])
-
-    def inside(self, x, y):
-        return 0 <= x < self.width and 0 <= y < self.height
-
-    def ink(self, left, top, width, height, background):
-        """Pixels of the rectangle clearly unlike the background, as a set of (x, y)."""
-        found = set()
-        for y in range(top, top + height):
-            row = self.rgb[(y * self.width + left) * 3:(y * self.width + left + width) * 3]
-            for x in range(width):
-                r, g, b = row[3 * x:3 * x + 3]
-                if abs(r - background[0]) + abs(g - background[1]) + abs(b - background[2]) > 120:
-                    found.add((x, y - top))
-        return found
-
-    def save_png(self, path):
-        rows = b"".join(b"\0" + self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
-                        for y in range(self.height))
-
-        def chunk(kind, body):
-            return (struct.pack(">I", len(body)) + kind + body
-                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-        with open(path, "wb") as out:
-            out.write(b"\x89PNG\r\n\x1a\n"
-                      + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
-                      + chunk(b"IDAT", zlib.compress(rows, 9))
-                      + chunk(b"IEND", b""))
-
-
-# ---------------------------------------------------------------------------
-# The model of the screen: where the shapes are, which panels are open
-
-def rounded_box_distance(u, v, radius):
-    """Signed distance of (u, v) from a SHAPE_SIZE box with rounded corners."""
-    half = SHAPE_SIZE / 2
-    qx = abs(u - half) - (half - radius)
-    qy = abs(v - half) - (half - radius)
-    outside = math.hypot(max(qx, 0), max(qy, 0))
-    return outside + min(max(qx, qy), 0) - radius
-
-
-# Corner radius of each kind's outline, the one-pixel pen included.
-KIND_RADIUS = {"circle": SHAPE_SIZE / 2, "round": (SHAPE_SIZE - 1) / 8 + 0.5, "square": 0.0}
-
-
-class Scene:
-    def __init__(self, width, height):
-        self.width, self.height = width, height
-        self.places = [grid_place(i) for i in range(10)]
-        self.colours = list(RING)
-        self.order = list(range(10))  # bottom to top
-        self.count = 10
-        self.kind = "circle"
-        self.open = set()  # of "left", "right", "top"
-
-    # Changes the board makes, as the keys and mouse table tells them.
-    def show(self, n):
-        self.count = n
-
-    def paint(self, colour):
-        self.colours = [colour] * 10
-
-    def advance(self):
-        self.colours = [RING[(RING.index(c) + 1) % 10] for c in self.colours]
-
-    def arrange(self, offset):
-        self.colours = [RING[(offset + i) % 10] for i in range(10)]
-        self.places = [grid_place(i) for i in range(10)]
-
-    def raise_shape(self, i):
-        self.order.remove(i)
-        self.order.append(i)
-
-    # Geometry.
-    def side_width(self, side):
-        return SIDE_OPEN if side in self.open else CLOSED
-
-    def top_height(self):
-        return TOP_OPEN if "top" in self.open else CLOSED
-
-    def in_panel(self, x, y):
-        return (x < self.side_width("left") or x >= self.width - self.side_width("right")
-                or y < self.top_height())
-
-    def visible(self):
-        return [i for i in self.order if i < self.count]
-
-    def cover(self, i, x, y):
-        """'in', 'out' or None (on the antialiased outline) for pixel (x, y) and shape i."""
-        left, top = self.places[i]
-        d = rounded_box_distance(x + 0.5 - left, y + 0.5 - top, KIND_RADIUS[self.kind])
-        if d <= -1.0:
-            return "in"
-        if d >= 1.0:
-            return "out"
-        return None
-
-    def expected(self, x, y):
-        """The colour pixel (x, y) must have, or None where the model does not say."""
-        if self.in_panel(x, y):
-            return None
-        for i in reversed(self.visible()):
-            c = self.cover(i, x, y)
-            if c == "in":
-                return self.colours[i]
-            if c is None:
-                return None
-        return BOARD
-
-    def bare_point(self):
-        """A point of the bare board, away from every shape and panel."""
-        for y in range(self.height - 40, 100, -60):
-            for x in range(self.width - 150, 150, -60):
-                if all(self.expected(x + dx, y + dy) == BOARD
-                       for dx in (-12, 0, 12) for dy in (-12, 0, 12)):
-                    return x, y
-        raise Failure("no bare board point left")
-
-    def shape_probes(self):
-        """Centre, inner diagonal and box corner pixels of every shape, shown or not."""
-        probes = []
-        inner = 55  # about 78 px from the centre on the diagonals, inside every kind
-        for i in range(10):
-            left, top = self.places[i]
-            points = [("centre", left + 84, top + 84)]
-            points += [("inner", left + 84 + dx, top + 84 + dy)
-                       for dx in (-inner, inner) for dy in (-inner, inner)]
-            # Near each corner: the corner pixel itself, one that only a square
-            # covers, and one that a rounded square covers and a circle does not.
-            for a, b, what in [(1, 1, "corner"), (4, 4, "near corner"), (10, 30, "corner side"),
-                               (30, 10, "corner side")]:
-                points += [(what, left + x, top + y) for x in (a, SHAPE_SIZE - 1 - a)
-                           for y in (b, SHAPE_SIZE - 1 - b)]
-            for what, x, y in points:
-                probes.append(("shape %d %s" % (i, what), x, y))
-        # And a coarse net over the whole board.
-        for fx in range(1, 8):
-            for fy in range(1, 6):
-                probes.append(("board", self.width * fx // 8, self.height * fy // 6))
-        return probes
-
-    def checks(self, contents=False):
-        """(label, x, y, colour) that the screen must show now."""
-        result = []
-        for label, x, y in self.shape_probes():
-            if 0 <= x < self.width and 0 <= y < self.height:
-                colour = self.expected(x, y)
-                if colour is not None:
-                    result.append((label, x, y, colour))
-        result += self.edge_checks()
-        if contents:
-            result += self.content_checks()
-        return result
-
-    def edge_checks(self):
-        """Each edge panel is exactly as wide as it should be, with its raised edge lines."""
-        w, h = self.width, self.height
-        result = []
-        left, right, top = self.side_width("left"), self.side_width("right"), self.top_height()
-        rows = [h // 4, h // 2, 3 * h // 4] if left == CLOSED else [
-            self.number_top(k) + self.number_height() // 2 for k in range(10)]
-        for y in rows:
-            result.append(("left panel outer edge", 0, y, EDGE_LIGHT))
-            result.append(("left panel inner edge", left - 1, y, EDGE_DARK))
-            colour = self.expected(left, y)
-            if colour is not None:
-                result.append(("beside the left panel", left, y, colour))
-        rows = [h // 4, h // 2, 3 * h // 4] if right == CLOSED else [
-            self.swatch_top(k) + self.swatch_height() // 2 for k in range(11)]
-        for y in rows:
-            result.append(("right panel inner edge", w - right, y, EDGE_LIGHT))
-            result.append(("right panel outer edge", w - 1, y, EDGE_DARK))
-            colour = self.expected(w - right - 1, y)
-            if colour is not None:
-                result.append(("beside the right panel", w - right - 1, y, colour))
-        # Columns of the top strip clear of its samples and buttons.
-        columns = [110, w - 110] if top == TOP_OPEN else [w // 4, w // 2, 3 * w // 4]
-        for x in columns:
-            if x < left or x >= w - right:
-                continue
-            result.append(("top strip outer edge", x, 0, EDGE_LIGHT))
-            result.append(("top strip inner edge", x, top - 1, EDGE_DARK))
-            if top == TOP_OPEN:
-                result.append(("top strip", x, top // 2, TOP_GREEN))
-            colour = self.expected(x, top)
-            if colour is not None:
-                result.append(("below the top strip", x, top, colour))
-        return result
-
-    def number_height(self):
-        return self.height // 10
-
-    def number_top(self, k):
-        return 1 + k * self.number_height()
-
-    def swatch_height(self):
-        return self.height // 11
-
-    def swatch_top(self, k):
-        return 1 + k * self.swatch_height()
-
-    def content_checks(self):
-        result = []
-        w = self.width
-        if "left" in self.open:
-            for k in range(10):
-                top = self.number_top(k)
-                mid = top + self.number_height() // 2
-                result.append(("number panel %d top edge" % (k + 1), 5, top, EDGE_LIGHT))
-                result.append(("number panel %d left edge" % (k + 1), 1, mid, EDGE_LIGHT))
-                result.append(("number panel %d" % (k + 1), 3, mid, PEACH))
-                result.append(("number panel %d right edge" % (k + 1), 98, mid, EDGE_DARK))
-                if k > 0:
-                    result.append(("number panel %d bottom edge" % k, 5, top - 1, EDGE_DARK))
-        if "right" in self.open:
-            for k, (name, colour, _) in enumerate(PALETTE):
-                top = self.swatch_top(k)
-                mid = top + self.swatch_height() // 2
-                result.append(("swatch %s top edge" % name, w - 50, top, EDGE_LIGHT))
-                result.append(("swatch %s" % name, w - 50, mid, colour))
-                result.append(("swatch %s" % name, w - 90, mid, colour))
-        if "top" in self.open:
-            for kind, (left, top) in SAMPLES.items():
-                result.append(("sample %s centre" % kind, left + 32, top + 32, LIME))
-                result.append(("sample %s corner" % kind, left + 1, top + 1,
-                               LIME if kind == "square" else TOP_GREEN))
-            result.append(("sample square outline", 128, 12 + 32, BLACK))
-            for name, (left, top) in BUTTONS.items():
-                result.append(("button %s" % name, left + 3, top + 3, PEACH))
-                result.append(("button %s" % name, left + BUTTON_SIZE[0] - 4,
-                               top + BUTTON_SIZE[1] - 4, PEACH))
-        return result
-
-    def caption_problems(self, img):
-        """The number panels show ten different captions, '10' the widest; the
-        big buttons show two different captions."""
-        problems = []
-        if "left" in self.open:
-            inks = []
-            for k in range(10):
-                ink = img.ink(3, self.number_top(k) + 2, 94, self.number_height() - 4, PEACH)
-                inks.append(ink)
-                if len(ink) < 40:
-                    problems.append("number panel %d: expected a caption, saw %d ink pixels"
-                                    % (k + 1, len(ink)))
-                    continue
-                xs = [x for x, _ in ink]
-                middle = 3 + (min(xs) + max(xs)) / 2
-                if abs(middle - 50) > 6:
-                    problems.append("number panel %d: caption centred at x %.0f, expected about 50"
-                                    % (k + 1, middle))
-            if not problems:
-                widths = [max(x for x, _ in ink) - min(x for x, _ in ink) for ink in inks]
-                if widths[9] <= max(widths[:9]):
-                    problems.append("number panel 10: expected the widest caption, widths %s" % widths)
-                shapes = {frozenset(ink) for ink in inks}
-                if len(shapes) != 10:
-                    problems.append("number panels: expected ten different captions, saw %d"
-                                    % len(shapes))
-        if "top" in self.open:
-            inks = []
-            for name, (left, top) in BUTTONS.items():
-                ink = img.ink(left + 2, top + 2, BUTTON_SIZE[0] - 4, BUTTON_SIZE[1] - 4, PEACH)
-                inks.append(frozenset(ink))
-                if len(ink) < 200:
-                    problems.append("button %s: expected a caption, saw %d ink pixels" % (name, len(ink)))
-            if len(set(inks)) != 2:
-                problems.append("buttons: expected two different captions")
-        return problems
-
-
-# ---------------------------------------------------------------------------
-# Processes
-
-LIBC = ctypes.CDLL(None, use_errno=True)
-PR_SET_PDEATHSIG = 1
-
-
-def _die_with_harness():
-    # Whatever ends this harness, even a SIGKILL from a test timeout, ends its children too.
-    LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def spawn(argv, **kwargs):
-    return subprocess.Popen(argv, preexec_fn=_die_with_harness, start_new_session=True, **kwargs)
-
-
-def stop_process(proc, grace=3.0):
-    if proc is None or proc.poll() is not None:
-        return
-    try:
-        os.killpg(proc.pid, signal.SIGTERM)
-    except ProcessLookupError:
-        return
-    try:
-        proc.wait(grace)
-    except subprocess.TimeoutExpired:
-        try:
-            os.killpg(proc.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        proc.wait()
-
-
-def wait_for(what, condition, deadline=DEADLINE, pause=0.05):
-    """Polls condition() until it gives something true; returns that."""
-    end = time.monotonic() + deadline
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Failure("timed out after %.0f s waiting for %s" % (deadline, what))
-        time.sleep(pause)
-
-
-class Session:
+class Session(XSession):
     """One X server, perhaps a window manager, and one running board."""
 
     def __init__(self, args):
-        self.args = args
-        self.width, self.height = (int(v) for v in args.size.split("x"))
-        self.work = os.path.abspath(args.work)
-        self.voice_log = os.path.join(self.work, "voice.log")
-        self.logged = args.voice_log
-        self.log_pos = 0
-        self.processes = []
+        super().__init__(args)
         self.board = None
         self.folder = None
         self.window = None
-        self.shots = 0
         self.scene = Scene(self.width, self.height)
 
-    # -- start and stop ------------------------------------------------------
-
-    def __enter__(self):
-        shutil.rmtree(self.work, ignore_errors=True)
-        os.makedirs(self.work)
-        try:
-            self.start_x()
-            if self.args.wm == "openbox":
-                self.start_openbox()
-            self.start_board()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, kind, error, trace):
-        # Every failure keeps the screen as it was, unless it kept one already.
-        if isinstance(error, Failure) and "screenshot kept" not in str(error):
-            try:
-                error.screen = self.keep(self.grab(), "at-failure")
-            except Exception:  # the X server itself may be what failed
-                pass
-        self.close()
-        return False
+    def start(self):
+        super().start()
+        self.start_board()
 
     def close(self):
-        for proc in [self.board] + list(reversed(self.processes)):
-            stop_process(proc)
+        stop_process(self.board)
+        super().close()
         if self.folder:
             shutil.rmtree(self.folder, ignore_errors=True)
-
-    def start_x(self):
-        read_end, write_end = os.pipe()
-        with open(os.path.join(self.work, "xvfb.log"), "wb") as log:
-            xvfb = spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                          "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
-                         pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
-        self.processes.append(xvfb)
-        os.close(write_end)
-        number = b""
-        end = time.monotonic() + 20
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, end - time.monotonic()))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                os.close(read_end)
-                raise Failure("Xvfb did not report a display (see %s/xvfb.log)" % self.work)
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
-                            "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME")}
-        env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_SESSION_TYPE="x11")
-        self.env = env
-        print("X server %s, %dx%d, window manager: %s" % (self.display, self.width, self.height,
-                                                          self.args.wm), flush=True)
-
-    def start_openbox(self):
-        config = os.path.join(self.work, "xdg")
-        os.makedirs(os.path.join(config, "config"))
-        os.makedirs(os.path.join(config, "cache"))
-        env = dict(self.env, XDG_CONFIG_HOME=os.path.join(config, "config"),
-                   XDG_CACHE_HOME=os.path.join(config, "cache"))
-        with open(os.path.join(self.work, "openbox.log"), "wb") as log:
-            self.processes.append(spawn(["openbox", "--sm-disable"], env=env, stdout=log,
-                                        stderr=subprocess.STDOUT))
-        wait_for("openbox to manage the screen",
-                 lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                 check=False))
 
     def start_board(self):
         # A fresh folder of its own, inside the work folder so that even a
@@ -560,39 +68,6 @@ class Session:
 
     # -- tools ---------------------------------------------------------------
 
-    def run(self, argv, check=True):
-        done = subprocess.run(argv, env=self.env, capture_output=True, timeout=20)
-        if check and done.returncode != 0:
-            raise Failure("%s failed (%d): %s" % (" ".join(argv), done.returncode,
-                                                  done.stderr.decode(errors="replace")))
-        return done.stdout.decode(errors="replace")
-
-    def xdotool(self, *words):
-        self.run(["xdotool"] + [str(w) for w in words])
-
-    def key(self, *keys):
-        self.xdotool("key", "--delay", "30", *keys)
-
-    def move(self, x, y):
-        self.xdotool("mousemove", x, y)
-
-    def click(self, x, y, button=1, repeat=1):
-        self.move(x, y)
-        self.xdotool("click", "--repeat", repeat, "--delay", 60, button)
-
-    def grab(self):
-        data = subprocess.run(["import", "-display", self.display, "-window", "root",
-                               "-depth", "8", "ppm:-"], env=self.env, capture_output=True,
-                              timeout=20).stdout
-        return Image.from_ppm(data)
-
-    def keep(self, img, step):
-        self.shots += 1
-        name = "%02d-%s.png" % (self.shots, "".join(c if c.isalnum() else "-" for c in step)[:60])
-        path = os.path.join(self.work, name)
-        img.save_png(path)
-        return path
-
     def check_alive(self):
         if self.board.poll() is not None:
             raise Failure("the board ended early with exit code %d; its output:\n%s"
@@ -605,50 +80,8 @@ class Session:
     # -- waiting for the screen and the voice --------------------------------
 
     def wait_screen(self, step, checks=None, extra=None):
-        """Waits until every (label, x, y, colour) holds on one screenshot."""
-        if checks is None:
-            checks = self.scene.checks()
-        end = time.monotonic() + DEADLINE
-        while True:
-            self.check_alive()
-            img = self.grab()
-            wrong = ["%s at (%d, %d): expected %s, seen %s" % (label, x, y, colour, img.px(x, y))
-                     for label, x, y, colour in checks if img.px(x, y) != colour]
-            if not wrong and extra:
-                wrong = extra(img)
-            if not wrong:
-                return img
-            if time.monotonic() > end:
-                path = self.keep(img, step)
-                raise Failure("%s: the screen did not come right within %.0f s (%d of %d pixel "
-                              "checks wrong):\n  %s\nscreenshot kept: %s"
-                              % (step, DEADLINE, len(wrong), len(checks), "\n  ".join(wrong[:20]), path))
-            time.sleep(0.05)
-
-    def log_lines(self):
-        try:
-            with open(self.voice_log, "rb") as f:
-                data = f.read().decode("ascii", errors="replace")
-        except FileNotFoundError:
-            return []
-        return data.split("\n")[:-1]  # only whole lines
-
-    def wait_log(self, step, expected):
-        """Waits for the next lines of the voice log and compares them."""
-        if not self.logged:
-            return
-        need = self.log_pos + len(expected)
-        end = time.monotonic() + DEADLINE
-        while True:
-            lines = self.log_lines()
-            if len(lines) >= need or time.monotonic() > end:
-                break
-            time.sleep(0.03)
-        seen = lines[self.log_pos:need]
-        if seen != expected:
-            raise Failure("%s: the voice said something else.\n  expected: %s\n  seen:     %s"
-                          % (step, [readable(l) for l in expected], [readable(l) for l in seen]))
-        self.log_pos = need
+        """Waits until the screen shows the scene (or `checks`, if given)."""
+        return super().wait_screen(step, self.scene.checks() if checks is None else checks, extra)
 
     def step(self, name, action, speech=(), contents=False):
         """Does one thing to the board, then waits until it has said and shown
@@ -672,14 +105,7 @@ class Session:
         self.window = wait_for("the board's window to be mapped", find)[0]
 
         def geometry():
-            out = self.run(["xwininfo", "-id", self.window])
-            values = {}
-            for line in out.splitlines():
-                if ":" in line:
-                    k, _, v = line.partition(":")
-                    values[k.strip()] = v.strip()
-            return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
-                                                  "Width", "Height"))
+            return self.window_geometry(self.window)
 
         want = (0, 0, self.width, self.height)
         try:

@@ -5,7 +5,8 @@ Screens that change size and several monitors with no window manager, the
 child's X session, keyboard layouts, a second start, Qt's options on the
 command line, no display at all, a first voice place that strangers could
 write, and the Wayland child's session on cage. The X server, the input, the
-screenshots and the voice log are those of board_e2e.py.
+screenshots and the voice log are those of e2e_harness.py, the board's
+session and screen those of board_e2e.py and board_screen.py.
 """
 
 import argparse
@@ -18,27 +19,17 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import board_e2e as e2e  # noqa: E402
-from board_e2e import (DEADLINE, PALETTE, RESET_WORD, CHANGE_WORD, WELCOME, KIND_WORD,  # noqa: E402
-                       Failure, Image, Scene, Session, number_word, say, spawn, touch_edge,
-                       wait_for)
+import e2e_harness  # noqa: E402
+from board_e2e import Session, touch_edge  # noqa: E402
+from board_screen import (CHANGE_WORD, KIND_WORD, PALETTE, RESET_WORD, WELCOME,  # noqa: E402
+                          Scene, number_word)
+from e2e_harness import DEADLINE, Failure, Image, say, spawn, wait_for  # noqa: E402
 
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these runs
 NOBODY = 65534
 
 # ---------------------------------------------------------------------------
 # Screens and monitors
-
-
-def window_geometry(s):
-    out = s.run(["xwininfo", "-id", s.window])
-    values = {}
-    for line in out.splitlines():
-        if ":" in line:
-            k, _, v = line.partition(":")
-            values[k.strip()] = v.strip()
-    return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
-                                          "Width", "Height"))
 
 
 def resize_scene(s, width, height):
@@ -66,10 +57,10 @@ def change_screen(s, width, height):
     want = (0, 0, width, height)
     try:
         wait_for("the board to cover the %dx%d screen" % (width, height),
-                 lambda: window_geometry(s) == want)
+                 lambda: s.window_geometry(s.window) == want)
     except Failure:
         raise Failure("after xrandr to %dx%d: window geometry expected %s, seen %s"
-                      % (width, height, want, window_geometry(s)))
+                      % (width, height, want, s.window_geometry(s.window)))
     s.wait_screen("the board laid out on %dx%d" % (width, height))
 
 
@@ -263,7 +254,7 @@ def scenario_second_start(s):
     started = time.monotonic()
     try:
         done = subprocess.run(program, cwd=s.work, env=s.board_env, capture_output=True,
-                              timeout=DEADLINE, preexec_fn=e2e._die_with_harness)
+                              timeout=DEADLINE, preexec_fn=e2e_harness._die_with_harness)
     except subprocess.TimeoutExpired:
         raise Failure("second start: still running after %.0f s" % DEADLINE)
     took = time.monotonic() - started
@@ -463,16 +454,9 @@ class WaylandKiosk(Session):
     virtual keyboard for wtype. cage refuses to run as root: as root it runs
     as nobody."""
 
-    def __enter__(self):
-        shutil.rmtree(self.work, ignore_errors=True)
-        os.makedirs(self.work)
-        try:
-            self.start_x()
-            self.start_cage()
-        except BaseException:
-            self.close()
-            raise
-        return self
+    def start(self):
+        self.start_x()
+        self.start_cage()
 
     def start_cage(self):
         # The session's user (nobody, when run as root) must reach every file

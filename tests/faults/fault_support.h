@@ -1,7 +1,6 @@
 #pragma once
 
-#include "board/board_form.h"
-#include "board/shape.h"
+#include "board_fixture.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,18 +11,7 @@
 // A board whose voice is looked for only at `places`.
 inline std::unique_ptr<TForm1> BoardWithVoiceAt(const QStringList& places)
 {
-    BoardOutside outside{{}, PlatformInputMethods()};
-    for (const QString& place : places)
-        outside.voicePlaces.push_back(place.toStdString());
-    return std::make_unique<TForm1>(std::move(outside));
-}
-
-inline int ShownShapes(const TForm1& board)
-{
-    int shown = 0;
-    for (const QWidget* shape : board.Shapes)
-        shown += shape->isHidden() ? 0 : 1;
-    return shown;
+    return std::make_unique<TForm1>(EnvironmentWithVoiceAt(places));
 }
 
 // Shows the board and asks it for `count` shapes with a digit key.
@@ -33,5 +21,5 @@ inline bool ShowAndAsk(TForm1& board, int count)
     if (!QTest::qWaitForWindowActive(&board))
         return false;
     QTest::keyClick(board.windowHandle(), Qt::Key(Qt::Key_0 + count % 10));
-    return ShownShapes(board) == count;
+    return ShownCount(board) == count;
 }

@@ -5,16 +5,6 @@
 
 #include <QPointer>
 
-namespace
-{
-
-QString Voice(const QString& variant)
-{
-    return QStringLiteral(PINDORO_TEST_VOICES "/%1/govcapi.so").arg(variant);
-}
-
-} // namespace
-
 // Alt+F4 as a toddler's fist hits it: in the middle of a drag, while the
 // voice speaks. The board closes, and goes cleanly.
 class CloseKeystrokeTest : public QObject
@@ -31,7 +21,7 @@ void CloseKeystrokeTest::closesMidDragAndMidSpeech_data()
     QTest::addColumn<Qt::MouseButton>("dragButton"); // NoButton: no drag
     QTest::addColumn<bool>("speaking");
 
-    const QString recorder = Voice(QStringLiteral("recording_voice"));
+    const QString recorder = TestVoicePath(QStringLiteral("recording_voice"));
     QTest::newRow("left drag, silent") << QString() << Qt::LeftButton << false;
     QTest::newRow("middle drag, recorder") << recorder << Qt::MiddleButton << false;
 #ifdef PINDORO_GOVCAPI
@@ -55,8 +45,8 @@ void CloseKeystrokeTest::closesMidDragAndMidSpeech()
     if (dragButton != Qt::NoButton) {
         QTest::mousePress(window, dragButton, {}, grip);
         QTest::mouseMove(window, grip + QPoint(30, 20));
-        QVERIFY(board->Dragging);
-        QCOMPARE(board->DragShape, shape);
+        QVERIFY(board->Drag().Dragging());
+        QCOMPARE(board->Drag().shape(), shape);
     }
     if (speaking) {
         board->Speak(ToBig5(QStringLiteral("回到原來的樣子，全部變一個顏色，回到原來的樣子")));
@@ -66,7 +56,7 @@ void CloseKeystrokeTest::closesMidDragAndMidSpeech()
     QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
     QVERIFY(board->isHidden());
     // The window is gone and the pointer with it: no drag lives on.
-    QTRY_VERIFY(!board->Dragging);
+    QTRY_VERIFY(!board->Drag().Dragging());
     if (dragButton != Qt::NoButton)
         QTest::mouseRelease(window, dragButton, {}, grip + QPoint(30, 20));
     board.reset();

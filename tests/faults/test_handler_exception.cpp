@@ -1,6 +1,6 @@
-#include "app/application_title.h"
-#include "app/exception_display.h"
 #include "app/pindoro_application.h"
+#include "board/application_title.h"
+#include "board/exception_display.h"
 
 #include <QMessageBox>
 #include <QMouseEvent>

@@ -34,7 +34,7 @@ private slots:
 void RealVoiceFaultsTest::speaksOnWithoutSoundDevice()
 {
     auto board = BoardWithVoiceAt({QStringLiteral(PINDORO_GOVCAPI)});
-    QVERIFY(board->Voice.present());
+    QVERIFY(board->Voice().present());
     // Every key speaks: each one cuts the last phrase and hands on the next.
     for (int round = 0; round < 20; ++round) {
         for (int n = 1; n <= 10; ++n)
@@ -57,7 +57,7 @@ void RealVoiceFaultsTest::boardGoesWhileItsVoiceSpeaks()
 {
     QFETCH(int, speakingMs);
     auto board = BoardWithVoiceAt({QStringLiteral(PINDORO_GOVCAPI)});
-    QVERIFY(board->Voice.present());
+    QVERIFY(board->Voice().present());
     QVERIFY(ShowAndAsk(*board, 5));
     board->Speak(LongPhrase());
     QTest::qWait(speakingMs);
@@ -66,7 +66,7 @@ void RealVoiceFaultsTest::boardGoesWhileItsVoiceSpeaks()
     // The worker must not run on in unloaded code: give it the time to.
     QTest::qWait(200);
     auto next = BoardWithVoiceAt({QStringLiteral(PINDORO_GOVCAPI)});
-    QVERIFY(next->Voice.present());
+    QVERIFY(next->Voice().present());
     QVERIFY(ShowAndAsk(*next, 2));
 }
 

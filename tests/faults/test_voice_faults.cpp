@@ -8,11 +8,6 @@
 namespace
 {
 
-QString Voice(const QString& variant)
-{
-    return QStringLiteral(PINDORO_TEST_VOICES "/%1/govcapi.so").arg(variant);
-}
-
 bool Write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -57,7 +52,7 @@ private:
 void VoiceFaultsTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
-    const QByteArray library = Read(Voice(QStringLiteral("recording_voice")));
+    const QByteArray library = Read(TestVoicePath(QStringLiteral("recording_voice")));
     QVERIFY(library.startsWith("\x7f"
                                "ELF"));
     const QDir root(dir_.path());
@@ -86,15 +81,15 @@ void VoiceFaultsTest::brokenVoiceLeavesTheBoardPlaying_data()
     const QString text = root.filePath("text/govcapi.so");
     const QString lone = root.filePath("lone/govcapi.so");
     const QString complete = root.filePath("complete/govcapi.so");
-    const QString recorder = Voice(QStringLiteral("recording_voice"));
+    const QString recorder = TestVoicePath(QStringLiteral("recording_voice"));
     QTest::newRow("a text file") << QStringList{text} << "silent";
     QTest::newRow("an empty file") << QStringList{root.filePath("empty/govcapi.so")} << "silent";
     QTest::newRow("a library cut off after its header")
         << QStringList{root.filePath("truncated/govcapi.so")} << "silent";
     QTest::newRow("no stop entry")
-        << QStringList{Voice(QStringLiteral("recording_voice_without_stop"))} << "silent";
+        << QStringList{TestVoicePath(QStringLiteral("recording_voice_without_stop"))} << "silent";
     QTest::newRow("no text entry")
-        << QStringList{Voice(QStringLiteral("recording_voice_without_text"))} << "silent";
+        << QStringList{TestVoicePath(QStringLiteral("recording_voice_without_text"))} << "silent";
     QTest::newRow("its dependency missing") << QStringList{lone} << "silent";
     QTest::newRow("its dependency beside it") << QStringList{complete} << "dependent";
     QTest::newRow("a text file, then a voice") << QStringList{text, recorder} << "recorder";
@@ -102,7 +97,8 @@ void VoiceFaultsTest::brokenVoiceLeavesTheBoardPlaying_data()
         << QStringList{lone, recorder} << "recorder";
     // A library that loads is kept even without its entries: no later place.
     QTest::newRow("no text entry, then a voice")
-        << QStringList{Voice(QStringLiteral("recording_voice_without_text")), recorder} << "silent";
+        << QStringList{TestVoicePath(QStringLiteral("recording_voice_without_text")), recorder}
+        << "silent";
 }
 
 void VoiceFaultsTest::brokenVoiceLeavesTheBoardPlaying()
@@ -110,7 +106,7 @@ void VoiceFaultsTest::brokenVoiceLeavesTheBoardPlaying()
     QFETCH(QStringList, places);
     QFETCH(QString, speaks);
 
-    RecordingVoiceClient recorder(Voice(QStringLiteral("recording_voice")));
+    RecordingVoiceClient recorder(TestVoicePath(QStringLiteral("recording_voice")));
     QVERIFY(recorder.ok());
     recorder.clear();
     const int dependentBefore = DependencySpoken(places.first());
@@ -118,7 +114,7 @@ void VoiceFaultsTest::brokenVoiceLeavesTheBoardPlaying()
     auto board = BoardWithVoiceAt(places);
     QVERIFY(ShowAndAsk(*board, 3));
     QVERIFY(ShowAndAsk(*board, 7));
-    QCOMPARE(board->Voice.present(), speaks != QLatin1String("silent"));
+    QCOMPARE(board->Voice().present(), speaks != QLatin1String("silent"));
 
     const bool recorded = recorder.calls().contains(RecordingVoiceClient::TextLine("7"));
     QCOMPARE(recorded, speaks == QLatin1String("recorder"));

@@ -1,5 +1,6 @@
 // Big5 bytes in, UTF-8 out, whatever the bytes are.
 
+#include "big5_cases.h"
 #include "govcapi/big5_text.h"
 
 #include <QTest>
@@ -9,24 +10,18 @@ class Big5TextTest : public QObject
     Q_OBJECT
 
 private slots:
+    void convertsBadBytesAsTheBoardDoes_data() { AddBig5BadByteRows(); }
+    void convertsBadBytesAsTheBoardDoes() { converts(); }
+
     void converts_data()
     {
         QTest::addColumn<QByteArray>("big5");
-        QTest::addColumn<QString>("utf8");
+        QTest::addColumn<QString>("text");
         QTest::newRow("colour") << QByteArray("\xac\xf5\xa6\xe2") << QStringLiteral("紅色");
         QTest::newRow("digits around ten") << QByteArray("2\xa4\x51"
                                                          "1")
                                            << QStringLiteral("2十1");
         QTest::newRow("empty") << QByteArray() << QString();
-        QTest::newRow("lone lead byte at the end")
-            << QByteArray("\xac\xf5\xa6") << QStringLiteral("紅");
-        QTest::newRow("bytes that are never Big5")
-            << QByteArray("\xff\xac\xf5\xff\xa6\xe2\xff") << QStringLiteral("紅色");
-        QTest::newRow("unassigned pair skipped whole")
-            << QByteArray("\xfa\x40\xac\xf5") << QStringLiteral("紅");
-        QTest::newRow("lead byte before ASCII keeps the ASCII") << QByteArray("\xa4"
-                                                                              "3")
-                                                                << QStringLiteral("3");
         QTest::newRow("longer than one conversion chunk")
             << QByteArray("\xac\xf5").repeated(1000) << QStringLiteral("紅").repeated(1000);
     }
@@ -34,10 +29,10 @@ private slots:
     void converts()
     {
         QFETCH(QByteArray, big5);
-        QFETCH(QString, utf8);
+        QFETCH(QString, text);
         const std::string out =
             govcapi::Big5ToUtf8(std::string_view(big5.constData(), big5.size()));
-        QCOMPARE(QString::fromStdString(out), utf8);
+        QCOMPARE(QString::fromStdString(out), text);
     }
 
     // Every pair of bytes with a high first byte converts to valid UTF-8, and

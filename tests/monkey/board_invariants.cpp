@@ -88,17 +88,18 @@ std::string ShapesUnderPanels(const TForm1& b, const BoardBefore&, const InputEv
 std::string OneDragWithItsButton(const TForm1& b, const BoardBefore&, const InputEvent&,
                                  const BoardWatch&)
 {
-    if (!b.Dragging) {
-        if (b.DragButton != Qt::NoButton || b.DragShape)
+    if (!b.Drag().Dragging()) {
+        if (b.Drag().button() != Qt::NoButton || b.Drag().shape())
             return "no drag, yet a drag button or shape is kept";
         return {};
     }
     const auto& shapes = b.Shapes;
-    if (!b.DragShape || std::find(shapes.begin(), shapes.end(), b.DragShape) == shapes.end())
+    if (!b.Drag().shape() ||
+        std::find(shapes.begin(), shapes.end(), b.Drag().shape()) == shapes.end())
         return "a drag of no play shape";
-    if (b.DragButton != Qt::LeftButton && b.DragButton != Qt::MiddleButton)
-        return "a drag by button " + std::to_string(int(b.DragButton));
-    if (!(QGuiApplication::mouseButtons() & b.DragButton))
+    if (b.Drag().button() != Qt::LeftButton && b.Drag().button() != Qt::MiddleButton)
+        return "a drag by button " + std::to_string(int(b.Drag().button()));
+    if (!(QGuiApplication::mouseButtons() & b.Drag().button()))
         return "a drag without its button held";
     if (!b.isActiveWindow())
         return "a drag in a window that lost the pointer";
@@ -138,15 +139,15 @@ std::string DraggedShapeFollows(const TForm1& b, const BoardBefore& before, cons
 {
     // Only a pointer that moves drags (the shapes may have been put back on
     // their places meanwhile); Qt sends no move for a press where it stands.
-    if (!IsMouse(e) || e.pos == before.pointer || !before.dragging || !b.Dragging ||
-        b.DragShape != before.dragShape || !b.DragShape)
+    if (!IsMouse(e) || e.pos == before.pointer || !before.dragging || !b.Drag().Dragging() ||
+        b.Drag().shape() != before.dragShape || !b.Drag().shape())
         return {};
-    const QPoint grip = e.pos - b.DragShape->pos();
-    if (grip == QPoint(b.DragX, b.DragY))
+    const QPoint grip = e.pos - b.Drag().shape()->pos();
+    if (grip == QPoint(b.Drag().DragX(), b.Drag().DragY()))
         return {};
     std::ostringstream out;
-    out << "dragged shape held at " << b.DragX << "," << b.DragY << " is at " << grip.x() << ","
-        << grip.y() << " under the pointer";
+    out << "dragged shape held at " << b.Drag().DragX() << "," << b.Drag().DragY() << " is at "
+        << grip.x() << "," << grip.y() << " under the pointer";
     return out.str();
 }
 
@@ -169,8 +170,8 @@ constexpr std::array<Check, 8> Checks = {
 } // namespace
 
 BoardBefore::BoardBefore(const TForm1& board)
-    : dragging(board.Dragging), dragButton(board.DragButton), dragShape(board.DragShape),
-      visible(board.isVisible())
+    : dragging(board.Drag().Dragging()), dragButton(board.Drag().button()),
+      dragShape(board.Drag().shape()), visible(board.isVisible())
 {
     places.reserve(board.Shapes.size());
     for (const Shape* shape : board.Shapes)
@@ -193,7 +194,7 @@ std::string BrokenPromise(const TForm1& board, const BoardBefore& before, const 
 // nothing else ends it.
 std::string DragEndedEarly(const TForm1& b, const BoardBefore& before, const InputEvent& e)
 {
-    if (!before.dragging || b.Dragging)
+    if (!before.dragging || b.Drag().Dragging())
         return {};
     const bool ownRelease = e.kind == InputEvent::Kind::MouseRelease;
     // A fresh press of the drag's own button means its release was lost.

@@ -1,11 +1,9 @@
-#include "board/board_form.h"
 #include "board/panel.h"
-#include "board/shape.h"
 #include "board_driver.h"
+#include "board_fixture.h"
 #include "board_invariants.h"
 #include "board_watch.h"
 #include "input_stream.h"
-#include "recording_voice_client.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -29,12 +27,12 @@ qint64 FromEnvironment(const char* name, qint64 fallback)
 
 QString RecordingVoice()
 {
-    return QStringLiteral(PINDORO_TEST_VOICES "/recording_voice/govcapi.so");
+    return TestVoicePath(QStringLiteral("recording_voice"));
 }
 
-BoardOutside WithRecordingVoice()
+BoardEnvironment WithRecordingVoice()
 {
-    return BoardOutside{{RecordingVoice().toStdString()}, PlatformInputMethods()};
+    return EnvironmentWithVoiceAt({RecordingVoice()});
 }
 
 // Everything on the board worth aiming at, in window coordinates.
@@ -103,7 +101,7 @@ void MonkeyTest::survivesAToddler()
     TForm1 board(WithRecordingVoice());
     board.show();
     QVERIFY(QTest::qWaitForWindowActive(&board));
-    QVERIFY(board.Voice.present());
+    QVERIFY(board.Voice().present());
     const std::string startingLook = DescribeLook(board);
 
     BoardWatch watch(board);

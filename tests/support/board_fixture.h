@@ -3,44 +3,17 @@
 #include "board/big5.h"
 #include "board/board_form.h"
 #include "board/shape.h"
+#include "platform/input_method.h"
 #include "recording_voice_client.h"
+#include "test_voices.h"
+#include "voice/speech_binding.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QTest>
 #include <memory>
 
-#ifdef _WIN32
-inline const QString VoiceFileName = QStringLiteral("govcapi.dll");
-inline const QString ProductVoicePlace = QStringLiteral("c:\\going32\\govcapi.dll");
-#else
-inline const QString VoiceFileName = QStringLiteral("govcapi.so");
-inline const QString ProductVoicePlace = QStringLiteral("/opt/going32/govcapi.so");
-#endif
-
-// Where the recording stand-in voice and its variants are built, each as
-// <folder>/<variant>/govcapi.so (govcapi.dll on Windows). A Windows build is
-// run where the build tree has a drive letter of its own, so there the folder
-// is found beside the test program.
-inline QString TestVoicesFolder()
+inline BoardEnvironment EnvironmentWithVoiceAt(const QStringList& places)
 {
-#ifdef _WIN32
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() +
-                                    QStringLiteral("/voices"));
-#else
-    return QStringLiteral(PINDORO_TEST_VOICES);
-#endif
-}
-
-inline QString TestVoicePath(const QString& variant)
-{
-    return QDir::toNativeSeparators(TestVoicesFolder() + QLatin1Char('/') + variant +
-                                    QLatin1Char('/') + VoiceFileName);
-}
-
-inline BoardOutside OutsideWithVoiceAt(const QStringList& places)
-{
-    BoardOutside outside;
+    BoardEnvironment outside;
     outside.voicePlaces.clear();
     for (const QString& place : places)
         outside.voicePlaces.push_back(place.toStdString());
@@ -67,7 +40,7 @@ struct RecordedBoard {
     RecordedBoard() : voice(TestVoicePath(QStringLiteral("recording_voice")))
     {
         board = std::make_unique<TForm1>(
-            OutsideWithVoiceAt({TestVoicePath(QStringLiteral("recording_voice"))}));
+            EnvironmentWithVoiceAt({TestVoicePath(QStringLiteral("recording_voice"))}));
         board->show();
         QVERIFY(QTest::qWaitForWindowExposed(board.get()));
         voice.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "voice/shared_library.h"
+#include "platform/shared_library.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,6 +2,7 @@
 #include "board/fonts.h"
 #include "board/panel.h"
 #include "board/shape.h"
+#include "platform/input_method.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -11,9 +12,9 @@
 namespace
 {
 
-BoardOutside Silent()
+BoardEnvironment Silent()
 {
-    return BoardOutside{{}, PlatformInputMethods()};
+    return BoardEnvironment{{}, PlatformInputMethods()};
 }
 
 // Shows the board at `size` without putting it on the screen, so that it is

@@ -1,4 +1,4 @@
-#include "app/exception_display.h"
+#include "board/exception_display.h"
 
 #include <QTest>
 

@@ -29,13 +29,11 @@ class InputMouseTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void numberPanelClickShowsThatMany_data();
-    void numberPanelClickShowsThatMany();
+    void edgePanelClickActs_data();
+    void edgePanelClickActs();
     void doubleClickOnNumberPanelCountsOnce();
     void clickOnEdgePanelOutsideItsChildrenDoesNothing();
     void pressAndReleaseOnDifferentPanelsIsNoClick();
-    void swatchClickPaintsItsColour_data();
-    void swatchClickPaintsItsColour();
     void sampleShapesReactToAnyButtonRelease_data();
     void sampleShapesReactToAnyButtonRelease();
     void bigButtons();
@@ -51,27 +49,41 @@ private slots:
     void dragEndsWhenTheButtonIsNoLongerHeld();
 };
 
-void InputMouseTest::numberPanelClickShowsThatMany_data()
+void InputMouseTest::edgePanelClickActs_data()
 {
+    // A number panel shows that many shapes; a swatch paints every shape.
+    QTest::addColumn<bool>("swatch");
     QTest::addColumn<int>("index");
-    QTest::newRow("1") << 0;
-    QTest::newRow("5") << 4;
-    QTest::newRow("10") << 9;
+    QTest::newRow("number 1") << false << 0;
+    QTest::newRow("number 5") << false << 4;
+    QTest::newRow("number 10") << false << 9;
+    QTest::newRow("swatch red") << true << 0;
+    QTest::newRow("swatch pink") << true << 7;
+    QTest::newRow("swatch black") << true << 10;
 }
 
-void InputMouseTest::numberPanelClickShowsThatMany()
+void InputMouseTest::edgePanelClickActs()
 {
+    QFETCH(bool, swatch);
     QFETCH(int, index);
     RecordedBoard f;
-    QTest::mouseMove(f.window(), QPoint(1, 300));
-    QCOMPARE(f.board->NPanel->width(), 100);
+    Panel* const edge = swatch ? f.board->CPanel : f.board->NPanel;
+    Panel* const child = swatch ? f.board->ColorPanels[index] : f.board->NumberPanels[index];
+    QTest::mouseMove(f.window(), QPoint(swatch ? f.board->width() - 1 : 1, 300));
+    QCOMPARE(edge->width(), 100);
     f.voice.clear();
-    QTest::mouseClick(f.window(), Qt::LeftButton, {},
-                      f.at(f.board->NumberPanels[index], QPoint(40, 20)));
-    QCOMPARE(ShownCount(*f.board), index + 1);
-    QCOMPARE(f.voice.calls(),
-             (QStringList{QStringLiteral("stop"), Spoken(TForm1::NumberText(index + 1))}));
-    QCOMPARE(f.board->NPanel->width(), 100); // a click is no reason to close
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(child, QPoint(40, 10)));
+    const Text said = swatch ? ColorNames[index] : TForm1::NumberText(index + 1);
+    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Spoken(said)}));
+    if (swatch) {
+        for (Shape* shape : f.board->Shapes) {
+            QCOMPARE(shape->brushColor(), Colors[index]);
+            QCOMPARE(shape->penColor(), Colors[index]);
+        }
+    } else {
+        QCOMPARE(ShownCount(*f.board), index + 1);
+    }
+    QCOMPARE(edge->width(), 100); // a click is no reason to close
 }
 
 void InputMouseTest::doubleClickOnNumberPanelCountsOnce()
@@ -114,30 +126,6 @@ void InputMouseTest::pressAndReleaseOnDifferentPanelsIsNoClick()
                       f.at(f.board->NumberPanels[2], QPoint(40, 20)));
     QCOMPARE(f.voice.calls(), QStringList());
     QCOMPARE(ShownCount(*f.board), 10);
-}
-
-void InputMouseTest::swatchClickPaintsItsColour_data()
-{
-    QTest::addColumn<int>("index");
-    QTest::newRow("red") << 0;
-    QTest::newRow("pink") << 7;
-    QTest::newRow("black") << 10;
-}
-
-void InputMouseTest::swatchClickPaintsItsColour()
-{
-    QFETCH(int, index);
-    RecordedBoard f;
-    QTest::mouseMove(f.window(), QPoint(f.board->width() - 1, 300));
-    QCOMPARE(f.board->CPanel->width(), 100);
-    f.voice.clear();
-    QTest::mouseClick(f.window(), Qt::LeftButton, {},
-                      f.at(f.board->ColorPanels[index], QPoint(50, 10)));
-    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Spoken(ColorNames[index])}));
-    for (Shape* shape : f.board->Shapes) {
-        QCOMPARE(shape->brushColor(), Colors[index]);
-        QCOMPARE(shape->penColor(), Colors[index]);
-    }
 }
 
 void InputMouseTest::sampleShapesReactToAnyButtonRelease_data()
@@ -210,13 +198,13 @@ void InputMouseTest::leftDragKeepsTheGrabbedPointUnderThePointer()
     const QPoint grab = f.at(shape, QPoint(30, 40));
     f.voice.clear();
     QTest::mousePress(f.window(), Qt::LeftButton, {}, grab);
-    QVERIFY(board.Dragging);
+    QVERIFY(board.Drag().Dragging());
     for (const QPoint step : {QPoint(5, 3), QPoint(25, -10), QPoint(60, 80)}) {
         QTest::mouseMove(f.window(), grab + step);
         QCOMPARE(shape->pos(), start + step);
     }
     QTest::mouseRelease(f.window(), Qt::LeftButton, {}, grab + QPoint(60, 80));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
     QCOMPARE(shape->pos(), start + QPoint(60, 80));
     QCOMPARE(f.voice.calls(), QStringList()); // dragging is silent
     QTest::mouseMove(f.window(), grab + QPoint(70, 90));
@@ -239,7 +227,7 @@ void InputMouseTest::dragGoesOnAheadOfTheShapeAndOverAPanel()
     QTest::mouseMove(f.window(), QPoint(-200, -50)); // off the window altogether
     QCOMPARE(shape->pos(), QPoint(-284, 308 - 50 - grab.y()));
     QTest::mouseRelease(f.window(), Qt::LeftButton, {}, QPoint(-200, -50));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
 }
 
 void InputMouseTest::dragGoesOnWhileTheShapeIsHidden()
@@ -260,7 +248,7 @@ void InputMouseTest::dragGoesOnWhileTheShapeIsHidden()
     QTest::mouseMove(f.window(), grab + QPoint(80, 60));
     QCOMPARE(shape->pos(), start + QPoint(80, 60));
     QTest::mouseRelease(f.window(), Qt::LeftButton, {}, grab + QPoint(80, 60));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
     QTest::mouseMove(f.window(), grab + QPoint(90, 70));
     QCOMPARE(shape->pos(), start + QPoint(80, 60));
 }
@@ -273,11 +261,11 @@ void InputMouseTest::middleDragEndsOnItsRelease()
     const QPoint start = shape->pos();
     const QPoint grab = f.at(shape, QPoint(10, 10));
     QTest::mousePress(f.window(), Qt::MiddleButton, {}, grab);
-    QVERIFY(board.Dragging);
+    QVERIFY(board.Drag().Dragging());
     QTest::mouseMove(f.window(), grab + QPoint(300, 0));
     QCOMPARE(shape->pos(), start + QPoint(300, 0));
     QTest::mouseRelease(f.window(), Qt::MiddleButton, {}, grab + QPoint(300, 0));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
     // A plain move over a shape no longer drags anything.
     const QPoint other = board.Shapes[5]->pos();
     QTest::mouseMove(f.window(), f.at(board.Shapes[5], QPoint(50, 50)));
@@ -294,7 +282,7 @@ void InputMouseTest::releaseOverTheBoardEndsTheDrag()
     board.Shape1MouseDown(board.Shapes[2], Qt::MiddleButton, 5, 5);
     QTest::mousePress(f.window(), Qt::MiddleButton, {}, QPoint(700, 50));
     QTest::mouseRelease(f.window(), Qt::MiddleButton, {}, QPoint(700, 50));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
 }
 
 void InputMouseTest::rightClickRecoloursOneShapeWithoutDrag_data()
@@ -320,7 +308,7 @@ void InputMouseTest::rightClickRecoloursOneShapeWithoutDrag()
     const QPoint on = f.at(shape, QPoint(84, 84));
     f.voice.clear();
     QTest::mousePress(f.window(), Qt::RightButton, {}, on);
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
     QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"),
                                            Spoken(ToBig5(QStringLiteral("變")) + ColorNames[to])}));
     QTest::mouseMove(f.window(), on + QPoint(40, 40));
@@ -373,9 +361,9 @@ void InputMouseTest::dragEndsWhenTheButtonIsNoLongerHeld()
     const QPoint start = shape->pos();
     // A drag whose release never arrived (the pointer was taken away).
     board.Shape1MouseDown(shape, Qt::LeftButton, 10, 10);
-    QVERIFY(board.Dragging);
+    QVERIFY(board.Drag().Dragging());
     QTest::mouseMove(f.window(), f.at(shape, QPoint(50, 50)));
-    QVERIFY(!board.Dragging);
+    QVERIFY(!board.Drag().Dragging());
     QCOMPARE(shape->pos(), start);
 }
 

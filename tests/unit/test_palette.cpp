@@ -1,6 +1,8 @@
+#include "big5_cases.h"
 #include "board/big5.h"
 #include "board/board_form.h"
 #include "board/palette.h"
+#include "platform/input_method.h"
 
 #include <QTest>
 
@@ -11,6 +13,8 @@ private slots:
     void big5Bytes_data();
     void big5Bytes();
     void big5RoundTripOfShownTexts();
+    void big5BadBytesSkipped_data();
+    void big5BadBytesSkipped();
     void colorNames_data();
     void colorNames();
     void colorNameOutsidePalette_data();
@@ -52,8 +56,22 @@ void PaletteTest::big5RoundTripOfShownTexts()
     for (const QString& text : {QStringLiteral("全部變一個顏色"), QStringLiteral("回到原來的樣子"),
                                 QStringLiteral("歡迎使用『Tessivar』提供的『Pindoro』教學")})
         QCOMPARE(FromBig5(ToBig5(text)), text);
-    // A lone lead byte cannot be decoded and is dropped, not fatal.
-    QCOMPARE(FromBig5(QByteArray("a\xac")), QStringLiteral("a"));
+}
+
+void PaletteTest::big5BadBytesSkipped_data()
+{
+#ifdef _WIN32
+    AddBig5BadByteRows(true);
+#else
+    AddBig5BadByteRows(false);
+#endif
+}
+
+void PaletteTest::big5BadBytesSkipped()
+{
+    QFETCH(QByteArray, big5);
+    QFETCH(QString, text);
+    QCOMPARE(FromBig5(big5), text);
 }
 
 void PaletteTest::colorNames_data()
@@ -99,7 +117,7 @@ void PaletteTest::colorNameOutsidePalette()
 
 void PaletteTest::ringHoldsRedToGreyWithoutBlack()
 {
-    TForm1 board(BoardOutside{{}, PlatformInputMethods()});
+    TForm1 board(BoardEnvironment{{}, PlatformInputMethods()});
     QCOMPARE(int(board.ShapeColors.size()), 10);
     for (int i = 0; i < 10; ++i)
         QCOMPARE(board.ShapeColors[i], Colors[i]);
@@ -121,7 +139,7 @@ void PaletteTest::nextColor()
 {
     QFETCH(uint, from);
     QFETCH(uint, to);
-    TForm1 board(BoardOutside{{}, PlatformInputMethods()});
+    TForm1 board(BoardEnvironment{{}, PlatformInputMethods()});
     QCOMPARE(board.NextColor(from), TColor(to));
 }
 

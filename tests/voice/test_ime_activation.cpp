@@ -1,6 +1,6 @@
 #include "board/big5.h"
 #include "board_fixture.h"
-#include "voice/ime_activation.h"
+#include "platform/ime_activation.h"
 
 namespace
 {
@@ -32,11 +32,6 @@ private:
     QList<QByteArray> names_;
 };
 
-QByteArray Big5(const char* utf8)
-{
-    return ToBig5(QString::fromUtf8(utf8));
-}
-
 } // namespace
 
 class ImeActivationTest : public QObject
@@ -55,12 +50,12 @@ void ImeActivationTest::scan_data()
 {
     QTest::addColumn<QList<QByteArray>>("names");
     QTest::addColumn<int>("chosen");
-    const QByteArray product = Big5("自然輸入法");
+    const QByteArray product = Big5Literal("自然輸入法");
     QTest::newRow("none installed") << QList<QByteArray>{} << -1;
-    QTest::newRow("no match") << QList<QByteArray>{Big5("注音"), "Pinyin"} << -1;
-    QTest::newRow("only match") << QList<QByteArray>{Big5("注音"), product + " 8.0"} << 1;
+    QTest::newRow("no match") << QList<QByteArray>{Big5Literal("注音"), "Pinyin"} << -1;
+    QTest::newRow("only match") << QList<QByteArray>{Big5Literal("注音"), product + " 8.0"} << 1;
     QTest::newRow("two matches: the first in name order")
-        << QList<QByteArray>{Big5("中文 (繁體) - ") + product + " 8", product + " 9"} << 0;
+        << QList<QByteArray>{Big5Literal("中文 (繁體) - ") + product + " 8", product + " 9"} << 0;
     // A byte-wise search: a match may start on the second byte of a character.
     QTest::newRow("match at an odd byte offset")
         << QList<QByteArray>{QByteArray("\xa4") + product} << 0;
@@ -73,7 +68,7 @@ void ImeActivationTest::scan()
     QFETCH(int, chosen);
     FakeInputMethods methods(names);
     QWidget window;
-    const QByteArray result = ActivateInputMethod(methods, &window, Big5("自然輸入法"));
+    const QByteArray result = ActivateInputMethod(methods, &window, Big5Literal("自然輸入法"));
     if (chosen < 0) {
         QVERIFY(result.isEmpty());
         QVERIFY(methods.applied.empty());
@@ -98,8 +93,9 @@ void ImeActivationTest::showActivatesThenWelcomes()
 {
     const QString path = TestVoicePath(QStringLiteral("recording_voice"));
     RecordingVoiceClient voice(path);
-    BoardOutside outside = OutsideWithVoiceAt({path});
-    auto methods = std::make_unique<FakeInputMethods>(QList<QByteArray>{Big5("自然輸入法 8")});
+    BoardEnvironment outside = EnvironmentWithVoiceAt({path});
+    auto methods =
+        std::make_unique<FakeInputMethods>(QList<QByteArray>{Big5Literal("自然輸入法 8")});
     FakeInputMethods* seen = methods.get();
     outside.inputMethods = std::move(methods);
     TForm1 board(std::move(outside));
@@ -109,18 +105,18 @@ void ImeActivationTest::showActivatesThenWelcomes()
     QVERIFY(QTest::qWaitForWindowExposed(&board));
     QCOMPARE(int(seen->applied.size()), 1);
     QCOMPARE(seen->applied[0].window, &board);
-    QCOMPARE(board.ImeName, Big5("自然輸入法 8"));
+    QCOMPARE(board.ImeName, Big5Literal("自然輸入法 8"));
     QVERIFY(board.ImeMode == TImeMode::imOpen);
     QCOMPARE(voice.calls(), (QStringList{QStringLiteral("stop"),
-                                         RecordingVoiceClient::TextLine(
-                                             Big5("歡迎使用『Tessivar』提供的『Pindoro』教學"))}));
+                                         RecordingVoiceClient::TextLine(Big5Literal(
+                                             "歡迎使用『Tessivar』提供的『Pindoro』教學"))}));
 }
 
 void ImeActivationTest::withNoMatchTheWelcomeIsStillSpoken()
 {
     const QString path = TestVoicePath(QStringLiteral("recording_voice"));
     RecordingVoiceClient voice(path);
-    BoardOutside outside = OutsideWithVoiceAt({path});
+    BoardEnvironment outside = EnvironmentWithVoiceAt({path});
     outside.inputMethods = std::make_unique<FakeInputMethods>(QList<QByteArray>{"Other"});
     TForm1 board(std::move(outside));
     voice.clear();
@@ -136,7 +132,7 @@ void ImeActivationTest::linuxHasNoInputMethodsToSwitchTo()
     const auto methods = PlatformInputMethods();
     QCOMPARE(methods->Count(), 0);
     QWidget window;
-    methods->SetIme(&window, Big5("自然輸入法"), TImeMode::imOpen); // harmless
+    methods->SetIme(&window, Big5Literal("自然輸入法"), TImeMode::imOpen); // harmless
 }
 
 QTEST_MAIN(ImeActivationTest)

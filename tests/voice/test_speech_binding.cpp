@@ -10,11 +10,6 @@
 namespace
 {
 
-QString Voice(const char* variant)
-{
-    return TestVoicePath(QString::fromLatin1(variant));
-}
-
 // The calls the board makes while it builds its starting look, then shows.
 const QStringList StartUpCalls = {
     QStringLiteral("stop"),           SpokenLine(QStringLiteral("圓形")),
@@ -47,11 +42,11 @@ void SpeechBindingTest::firstPlaceThatLoadsWins_data()
     QTest::addColumn<int>("chosen"); // index into places, or -1 for none
     QTemporaryDir scratch;
     const QString missing = TestVoicePath(QStringLiteral("nonexistent"));
-    const QString good = Voice("recording_voice");
+    const QString good = TestVoicePath(QStringLiteral("recording_voice"));
     const QString notALibrary = TestVoicePath(QStringLiteral("not_a_library"));
     const QString folder = TestVoicesFolder();
     QTest::newRow("first wins over second")
-        << QStringList{good, Voice("recording_voice_without_stop")} << 0;
+        << QStringList{good, TestVoicePath(QStringLiteral("recording_voice_without_stop"))} << 0;
     QTest::newRow("second when first is missing") << QStringList{missing, good} << 1;
     QTest::newRow("second when first is not a library") << QStringList{notALibrary, good} << 1;
     QTest::newRow("second when first is a folder") << QStringList{folder, good} << 1;
@@ -76,12 +71,12 @@ void SpeechBindingTest::firstPlaceThatLoadsWins()
     binding.Load(list);
     QCOMPARE(binding.present(), chosen >= 0);
     if (chosen < 0) {
-        QVERIFY(!binding.StopSpeech && !binding.SpeechText);
+        QVERIFY(binding.place().empty());
         return;
     }
-    QVERIFY(binding.StopSpeech && binding.SpeechText);
-    const QString loaded = LibraryFileOf(reinterpret_cast<const void*>(binding.SpeechText));
+    const QString loaded = QString::fromStdString(binding.place());
     QVERIFY2(SamePlace(loaded, places[chosen]), qPrintable(loaded));
+    QVERIFY(IsLoaded(loaded)); // as the platform's own loader sees it
 }
 
 void SpeechBindingTest::missingEntryLeavesTheBoardSilent_data()
@@ -99,11 +94,11 @@ void SpeechBindingTest::missingEntryLeavesTheBoardSilent()
     QVERIFY(voice.ok());
     voice.clear();
     {
-        TForm1 board(OutsideWithVoiceAt({path}));
+        TForm1 board(EnvironmentWithVoiceAt({path}));
         board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&board));
-        QVERIFY(!board.Voice.present());
-        QVERIFY(!board.Voice.StopSpeech && !board.Voice.SpeechText);
+        QVERIFY(!board.Voice().present());
+        QVERIFY(board.Voice().place().empty());
         QTest::keyClick(&board, Qt::Key_3);
         QTest::keyClick(&board, Qt::Key_R);
         QCOMPARE(board.Shapes[0]->isVisible(), true);
@@ -114,10 +109,10 @@ void SpeechBindingTest::missingEntryLeavesTheBoardSilent()
 
 void SpeechBindingTest::startUpStopsEachStepThenWelcomes()
 {
-    const QString path = Voice("recording_voice");
+    const QString path = TestVoicePath(QStringLiteral("recording_voice"));
     RecordingVoiceClient voice(path);
     voice.clear();
-    TForm1 board(OutsideWithVoiceAt({path}));
+    TForm1 board(EnvironmentWithVoiceAt({path}));
     QCOMPARE(voice.calls(), StartUpCalls);
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
@@ -133,9 +128,9 @@ void SpeechBindingTest::startUpStopsEachStepThenWelcomes()
 
 void SpeechBindingTest::destroyStopsThenReleases()
 {
-    const QString path = Voice("recording_voice");
+    const QString path = TestVoicePath(QStringLiteral("recording_voice"));
     auto voice = std::make_unique<RecordingVoiceClient>(path);
-    auto board = std::make_unique<TForm1>(OutsideWithVoiceAt({path}));
+    auto board = std::make_unique<TForm1>(EnvironmentWithVoiceAt({path}));
     voice->clear();
     board.reset();
     QCOMPARE(voice->calls(), QStringList{QStringLiteral("stop")});
@@ -154,14 +149,14 @@ void SpeechBindingTest::currentFolderIsNeverSearched()
 {
     QTemporaryDir here;
     const QString planted = QDir::toNativeSeparators(here.filePath(VoiceFileName));
-    QVERIFY(QFile::copy(Voice("recording_voice"), planted));
+    QVERIFY(QFile::copy(TestVoicePath(QStringLiteral("recording_voice")), planted));
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(here.path()));
     if (QFile::exists(ProductVoicePlace))
         QSKIP("a voice library is installed in the product folder on this machine");
     TForm1 board; // the real places
     QDir::setCurrent(before);
-    QVERIFY(!board.Voice.present());
+    QVERIFY(!board.Voice().present());
     QVERIFY(!IsLoaded(planted));
 }
 

@@ -8,6 +8,7 @@
 #include "board/board_form.h"
 #include "board/shape.h"
 #include "loaded_library.h"
+#include "platform/input_method.h"
 
 #include <QTest>
 #include <imm.h>

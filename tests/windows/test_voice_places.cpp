@@ -5,6 +5,7 @@
 #include "board/board_form.h"
 #include "loaded_library.h"
 #include "recording_voice_client.h"
+#include "voice/speech_binding.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -141,16 +142,16 @@ void VoicePlacesTest::places()
         board = std::make_unique<TForm1>(); // the real places
         QDir::setCurrent(before);
 
-        QCOMPARE(board->Voice.present(), !heard.isEmpty());
+        QCOMPARE(board->Voice().present(), !heard.isEmpty());
         if (heard.isEmpty()) {
             QVERIFY(!GetModuleHandleW(L"govcapi.dll")); // none is held
             board.reset();
             return;
         }
         const QString& chosen = heard == QLatin1String("product") ? inProduct.path() : inOwn.path();
-        const QString loaded =
-            LibraryFileOf(reinterpret_cast<const void*>(board->Voice.SpeechText));
+        const QString loaded = QString::fromStdString(board->Voice().place());
         QVERIFY2(SamePlace(loaded, chosen), qPrintable(loaded));
+        QVERIFY(IsLoaded(loaded)); // as the platform's own loader sees it
         // The entries are bound by their plain names and called as __stdcall:
         // the start-up look was heard, and a key press is.
         const RecordingVoiceClient voice(chosen);

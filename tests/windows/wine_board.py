@@ -22,39 +22,23 @@ import re
 import shutil
 import subprocess
 import sys
-import time
+
+# The screen, the voice log and the waits are those of the end-to-end runs.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
+import e2e_harness  # noqa: E402
+from board_screen import BOARD, PALETTE, PEACH, WELCOME  # noqa: E402
+from e2e_harness import Failure, Image, geometry_of, say  # noqa: E402
 
 DEADLINE = 30.0  # seconds for any one condition; Wine starts slowly on two cores
-
-BOARD = (218, 218, 255)
-PEACH = (255, 232, 208)
-RED = (255, 0, 0)
-WELCOME = "歡迎使用『Tessivar』提供的『Pindoro』教學"
-
-
-def say(text):
-    """The recorder's lines for one Speak: a stop, then the text as Big5 hex."""
-    data = text.encode("cp950").hex()
-    return ["stop", "text " + data if data else "text"]
+RED = PALETTE[0][1]
 
 
 START_UP = (["stop"] + say("圓形")[1:] + ["stop", "stop"] + say("十")[1:] + ["stop", "stop"]
             + say("回到原來的樣子")[1:] + ["stop"] + say(WELCOME))
 
 
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, condition, deadline=DEADLINE):
-    end = time.monotonic() + deadline
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.1)
+def wait_for(what, condition):
+    return e2e_harness.wait_for(what, condition, deadline=DEADLINE, pause=0.1)
 
 
 def windows_path(path):
@@ -116,11 +100,7 @@ def screen_size():
 def grab():
     data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
                           check=True, capture_output=True).stdout
-    # P6\n<w> <h>\n255\n<rgb>
-    fields = data.split(maxsplit=4)
-    width, height = int(fields[1]), int(fields[2])
-    rgb = fields[4][-width * height * 3:]
-    return lambda px, py: tuple(rgb[(py * width + px) * 3:(py * width + px) * 3 + 3])
+    return Image.from_ppm(data).px
 
 
 class Board:
@@ -180,12 +160,7 @@ class Board:
         wid = wait_for("the board's window to be mapped", window)
 
         def geometry():
-            values = {}
-            for line in x("xwininfo", "-id", wid).splitlines():
-                key, _, value = line.partition(":")
-                values[key.strip()] = value.strip()
-            return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
-                                                  "Width", "Height"))
+            return geometry_of(x("xwininfo", "-id", wid))
 
         want = (0, 0, self.width, self.height)
         try:

@@ -1,4 +1,4 @@
-#include "voice/input_method.h"
+#include "platform/input_method.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "voice/shared_library.h"
+#include "platform/shared_library.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "voice/input_method.h"
+#include "platform/input_method.h"
 
 #include <QByteArray>
 

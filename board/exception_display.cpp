@@ -1,6 +1,6 @@
-#include "app/exception_display.h"
+#include "board/exception_display.h"
 
-#include "app/application_title.h"
+#include "board/application_title.h"
 
 #include <QApplication>
 #include <QMessageBox>

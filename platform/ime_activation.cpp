@@ -1,4 +1,4 @@
-#include "voice/ime_activation.h"
+#include "platform/ime_activation.h"
 
 QByteArray ActivateInputMethod(InputMethods& methods, QWidget* window, const QByteArray& needle)
 {

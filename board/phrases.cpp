@@ -1,0 +1,35 @@
+#include "board/phrases.h"
+
+#include "board/big5.h"
+
+#include <array>
+
+namespace
+{
+
+// In the order of Phrase.
+constexpr std::array<const char*, 10> Utf8Phrases = {
+    "十",
+    "變",
+    "改變顏色",
+    "回到原來的樣子",
+    "全部變一個顏色",
+    "圓形",
+    "圓角方形",
+    "正方形",
+    "歡迎使用『Tessivar』提供的『Pindoro』教學",
+    "自然輸入法",
+};
+
+} // namespace
+
+const Text& PhraseText(Phrase phrase)
+{
+    static const auto texts = [] {
+        std::array<Text, Utf8Phrases.size()> big5;
+        for (std::size_t i = 0; i < Utf8Phrases.size(); ++i)
+            big5[i] = Big5Literal(Utf8Phrases[i]);
+        return big5;
+    }();
+    return texts[std::size_t(phrase)];
+}

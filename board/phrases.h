@@ -1,0 +1,20 @@
+#pragma once
+
+#include "board/board_types.h"
+
+// Every text the board speaks or shows, besides the colour names the palette
+// holds, as Big5 texts.
+enum class Phrase {
+    Ten,          // 十, in the numbers ten to ninety-nine
+    Turn,         // 變, said before the colour a shape turns to
+    ChangeColors, // 改變顏色
+    BackToStart,  // 回到原來的樣子, said by Arrange and shown on BtnInitialize
+    AllOneColor,  // 全部變一個顏色, shown on BtnChangeColor
+    Circle,       // 圓形
+    RoundSquare,  // 圓角方形
+    Square,       // 正方形
+    Welcome,      // the sentence said when the board is shown
+    InputMethod,  // the name of the input method the board looks for, never said
+};
+
+const Text& PhraseText(Phrase phrase);

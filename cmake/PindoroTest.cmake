@@ -1,0 +1,48 @@
+# pindoro_add_test(<name> LABEL <label>...
+#                  [SOURCES <file>...]        build PROGRAM from these, with tests/support
+#                  [LINK <target>...]         what it links: pindoro_app and Qt Test unless given
+#                  [PROGRAM <target>]         the program run, <name> unless given
+#                  [ARGS <arg>...]            its arguments
+#                  [COMMAND <command>...]     run this instead of a program of ours
+#                  [ENVIRONMENT <var=value>...]
+#                  [TIMEOUT <seconds>] [SKIP_RETURN_CODE <code>])
+# Programs of ours run on Qt's offscreen platform and find the recording
+# voices through PINDORO_TEST_VOICES.
+function(pindoro_add_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM;TIMEOUT;SKIP_RETURN_CODE"
+    "LABEL;SOURCES;LINK;ARGS;COMMAND;ENVIRONMENT")
+  if(NOT arg_LABEL)
+    message(FATAL_ERROR "pindoro_add_test(${name}): LABEL missing")
+  endif()
+  if(NOT arg_PROGRAM)
+    set(arg_PROGRAM ${name})
+  endif()
+  if(arg_SOURCES)
+    if(NOT arg_LINK)
+      set(arg_LINK pindoro_app Qt6::Test)
+    endif()
+    add_executable(${arg_PROGRAM} ${arg_SOURCES})
+    target_link_libraries(${arg_PROGRAM} PRIVATE ${arg_LINK})
+    target_include_directories(${arg_PROGRAM} PRIVATE ${PINDORO_TEST_SOURCE_DIR}/support)
+    target_compile_definitions(${arg_PROGRAM} PRIVATE
+      PINDORO_TEST_VOICES="${PINDORO_TEST_VOICES_DIR}")
+    set_target_properties(${arg_PROGRAM} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PINDORO_TEST_BIN_DIR})
+    add_dependencies(${arg_PROGRAM} ${PINDORO_TEST_VOICE_TARGETS})
+  endif()
+  if(arg_COMMAND)
+    add_test(NAME ${name} COMMAND ${arg_COMMAND})
+  else()
+    add_test(NAME ${name} COMMAND ${arg_PROGRAM} ${arg_ARGS})
+    list(PREPEND arg_ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${arg_LABEL}")
+  if(arg_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
+  endif()
+  if(arg_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  endif()
+  if(arg_SKIP_RETURN_CODE)
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${arg_SKIP_RETURN_CODE})
+  endif()
+endfunction()
