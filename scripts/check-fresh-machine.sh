@@ -4,7 +4,8 @@
 # a newcomer does, in the README's order and as written:
 #   - gets the source (the README's `git clone`, its address pointed at this
 #     repository's last commit);
-#   - runs every command block the README marks (see scripts/lib/readme-commands.sh):
+#   - runs every command block the README marks, then those of the pages in
+#     docs/ (see scripts/lib/readme-commands.sh):
 #     the board command brings the board up on an Xvfb of this machine, shared
 #     through its X socket, and its window must cover the screen and close on
 #     Alt+F4; the test command runs everything; the .deb is built, installed
@@ -90,7 +91,13 @@ git init -q --bare "$work/pindoro.git"
 git push -q "$work/pindoro.git" HEAD:refs/heads/main
 git --git-dir="$work/pindoro.git" symbolic-ref HEAD refs/heads/main
 git show HEAD:README.md >"$work/README.md"
-readme_blocks "$work/README.md"
+readme_blocks "$work/README.md" README.md
+# Then the developers' pages, whose commands a newcomer runs after the README's.
+mkdir -p "$work/docs"
+for page in $(git ls-tree --name-only HEAD docs/ | grep '\.md$'); do
+  git show "HEAD:$page" >"$work/$page"
+  readme_blocks "$work/$page" "$page"
+done
 if [ ${#readme_errors[@]} -gt 0 ]; then
   printf '%s\n' "${readme_errors[@]}" >&2
   give_up README "every command block needs a marker saying how the check treats it"
@@ -206,7 +213,7 @@ for i in "${!block_kind[@]}"; do
       continue
       ;;
   esac
-  echo "== README: $text"
+  echo "== $text"
   step_start=$SECONDS
   folder=$project
   [[ " $args " == *" from ~ "* ]] && folder=/root
@@ -237,7 +244,7 @@ while IFS= read -r span; do
       ;;
     scripts/*.sh* | packaging/*.sh* | bench/*.sh*)
       script=${span%% *}
-      [ -x "$root$project/$script" ] || give_up "$span" "the README names $script, which is not in the project"
+      [ -f "$root$project/$script" ] || give_up "$span" "the README names $script, which is not in the project"
       ;;
   esac
 done < <(readme_inline "$work/README.md" | sort -u)

@@ -1,8 +1,9 @@
 # Reads the commands a README shows, so that a check can run each of them as
 # written. Source it from bash.
 #
-#   readme_blocks FILE     fills the arrays block_kind, block_args and
-#                          block_text with every code block of FILE, in order
+#   readme_blocks FILE [NAME]  (NAME, for messages: FILE unless given)
+#                          adds every code block of FILE, in order, to the
+#                          arrays block_kind, block_args and block_text
 #   readme_inline FILE     prints every inline `code` span outside the
 #                          blocks, one a line
 #
@@ -23,6 +24,7 @@ block_kind=()
 block_args=()
 block_text=()
 readme_errors=()
+readme_file=
 
 readme_dedent() {
   awk '{ lines[NR] = $0; if ($0 ~ /[^ ]/) { match($0, /^ */); if (min == "" || RLENGTH < min) min = RLENGTH } }
@@ -34,7 +36,7 @@ readme_add_block() {
   local marker=$1 text=$2 line=$3 kind args
   text=$(readme_dedent <<<"$text")
   if [ -z "$marker" ]; then
-    readme_errors+=("line $line: a code block with no <!-- fresh-machine: ... --> marker: $(head -n 1 <<<"$text")")
+    readme_errors+=("$readme_file line $line: a code block with no <!-- fresh-machine: ... --> marker: $(head -n 1 <<<"$text")")
     return
   fi
   kind=${marker%% *}
@@ -42,7 +44,7 @@ readme_add_block() {
   [ "$kind" = "$marker" ] || args=${marker#* }
   case $kind in
     run | board | file | skip) ;;
-    *) readme_errors+=("line $line: unknown marker kind '$kind'") ;;
+    *) readme_errors+=("$readme_file line $line: unknown marker kind '$kind'") ;;
   esac
   block_kind+=("$kind")
   block_args+=("$args")
@@ -51,6 +53,7 @@ readme_add_block() {
 
 readme_blocks() {
   local file=$1 line n=0 marker= text= state=prose blank=1 start=0
+  readme_file=${2:-$file}
   while IFS= read -r line || [ -n "$line" ]; do
     n=$((n + 1))
     case $state in
