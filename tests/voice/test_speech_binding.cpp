@@ -77,6 +77,13 @@ void SpeechBindingTest::firstPlaceThatLoadsWins()
     const QString loaded = QString::fromStdString(binding.place());
     QVERIFY2(SamePlace(loaded, places[chosen]), qPrintable(loaded));
     QVERIFY(IsLoaded(loaded)); // as the platform's own loader sees it
+    // The entries bound are that library's own: a phrase reaches it.
+    const RecordingVoiceClient voice(loaded);
+    QVERIFY(voice.ok());
+    voice.clear();
+    binding.Speak(QByteArrayLiteral("\xa4\x40"));
+    QCOMPARE(voice.calls(),
+             (QStringList{QStringLiteral("stop"), RecordingVoiceClient::TextLine("\xa4\x40")}));
 }
 
 void SpeechBindingTest::missingEntryLeavesTheBoardSilent_data()
