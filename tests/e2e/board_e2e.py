@@ -10,17 +10,15 @@ what was spoken against the recording voice library's log.
 import argparse
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board_screen import (BUTTONS, CHANGE_WORD, COLOUR_NAME, KIND_WORD, PALETTE,  # noqa: E402
                           RESET_WORD, RING, SAMPLES, SHAPE_SIZE, WELCOME, Scene, number_word)
-from e2e_harness import (DEADLINE, Failure, XSession, say, spawn, stop_process,  # noqa: E402
-                         wait_for)
+from e2e_harness import (DEADLINE, Failure, XSession, run_scenario, say, spawn,  # noqa: E402
+                         stop_process, wait_for)
 
 
 class Session(XSession):
@@ -419,23 +417,14 @@ def main():
     if os.path.exists("/opt/going32/govcapi.so"):
         print("note: /opt/going32/govcapi.so exists and is loaded before the library under test")
 
-    # A terminated harness still takes its processes down with it.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    started = time.monotonic()
-    try:
+    def body():
         with Session(args) as s:
             s.started()
             if SCENARIOS[args.scenario]:
                 SCENARIOS[args.scenario](s)
             s.quit()
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        if getattr(failure, "screen", None):
-            print("screenshot at the failure: %s" % failure.screen)
-        print("logs and screenshots: %s" % os.path.abspath(args.work))
-        return 1
-    print("PASS: %s in %.1f s" % (args.scenario, time.monotonic() - started))
-    return 0
+
+    return run_scenario(args, body)
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import time
 import zlib
 
@@ -94,6 +95,23 @@ PR_SET_PDEATHSIG = 1
 def _die_with_harness():
     # Whatever ends this harness, even a SIGKILL from a test timeout, ends its children too.
     LIBC.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def run_scenario(args, body):
+    """Runs body(), one scenario, and prints its verdict; the exit code. A
+    terminated harness still takes its processes down with it."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    started = time.monotonic()
+    try:
+        body()
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        if getattr(failure, "screen", None):
+            print("screenshot at the failure: %s" % failure.screen)
+        print("logs and screenshots: %s" % os.path.abspath(args.work))
+        return 1
+    print("PASS: %s in %.1f s" % (args.scenario, time.monotonic() - started))
+    return 0
 
 
 def spawn(argv, **kwargs):

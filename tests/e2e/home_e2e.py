@@ -23,7 +23,8 @@ import e2e_harness  # noqa: E402
 from board_e2e import Session, touch_edge  # noqa: E402
 from board_screen import (CHANGE_WORD, KIND_WORD, PALETTE, RESET_WORD, WELCOME,  # noqa: E402
                           Scene, number_word)
-from e2e_harness import DEADLINE, Failure, Image, say, spawn, wait_for  # noqa: E402
+from e2e_harness import (DEADLINE, Failure, Image, run_scenario, say, spawn,  # noqa: E402
+                         wait_for)
 
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these runs
 NOBODY = 65534
@@ -587,25 +588,16 @@ def main():
             print("SKIP: %s" % why)
             return SKIPPED
 
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    started = time.monotonic()
-    try:
+    def body():
         if args.scenario == "no-display":
-            run_no_display(args)
-        else:
-            kind, scenario = SCENARIOS[args.scenario]
-            with kind(args) as s:
-                s.started()
-                scenario(s)
-                s.quit()
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        if getattr(failure, "screen", None):
-            print("screenshot at the failure: %s" % failure.screen)
-        print("logs and screenshots: %s" % os.path.abspath(args.work))
-        return 1
-    print("PASS: %s in %.1f s" % (args.scenario, time.monotonic() - started))
-    return 0
+            return run_no_display(args)
+        kind, scenario = SCENARIOS[args.scenario]
+        with kind(args) as s:
+            s.started()
+            scenario(s)
+            s.quit()
+
+    return run_scenario(args, body)
 
 
 if __name__ == "__main__":
