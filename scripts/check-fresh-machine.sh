@@ -29,6 +29,7 @@ fi
 scripts/install-deps.sh check
 source scripts/lib/debian-root.sh
 source scripts/lib/readme-commands.sh
+source scripts/lib/xvfb.sh
 
 started=$SECONDS
 cache=$(dirname "$(debian_root_cache)")
@@ -112,14 +113,7 @@ debian_root_make "$root"
 chroot "$root" useradd -m newcomer
 echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || give_up Xvfb "did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+xvfb_start "$work" 1280x1024 || give_up Xvfb "did not start: $(cat "$work/xvfb.log")"
 
 binds=(--bind "$cache" /root/.cache/pindoro
   --bind "$archives" /var/cache/apt/archives

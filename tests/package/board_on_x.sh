@@ -3,9 +3,10 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+
 work=$(mktemp -d)
 board_pid=
-xvfb_pid=
 cleanup_x() {
   local pid
   for pid in $board_pid $xvfb_pid; do
@@ -17,14 +18,7 @@ cleanup_x() {
 
 # Starts Xvfb on the first free display; sets DISPLAY.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  xvfb_start "$work" 1024x768 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
 # start_board PATH COMMAND...: runs COMMAND in a bare environment with that
