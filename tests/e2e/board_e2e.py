@@ -16,7 +16,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board_screen import (BUTTONS, CHANGE_WORD, COLOUR_NAME, KIND_WORD, PALETTE,  # noqa: E402
-                          RESET_WORD, RING, SAMPLES, SHAPE_SIZE, WELCOME, Scene, number_word)
+                          RESET_WORD, RING, SAMPLES, SHAPE_SIZE, START_UP_SPEECH, Scene,
+                          number_word)
 from e2e_harness import (DEADLINE, Failure, XSession, run_scenario, say, spawn,  # noqa: E402
                          stop_process, wait_for)
 
@@ -114,8 +115,7 @@ class Session(XSession):
             out = self.run(["xprop", "-id", self.window, prop])
             if not out.strip().endswith('= "Pindoro"'):
                 raise Failure("window title: expected %s = \"Pindoro\", seen %s" % (prop, out.strip()))
-        self.wait_log("start-up", say(KIND_WORD["circle"]) + ["stop"] + say(number_word(10))
-                      + ["stop"] + say(RESET_WORD) + ["stop"] + say(WELCOME))
+        self.wait_log("start-up", START_UP_SPEECH)
         self.wait_screen("start-up look")
         print("started: window %s covers the screen" % self.window, flush=True)
 

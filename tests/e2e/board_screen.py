@@ -4,7 +4,7 @@ panels are open) that gives the pixel checks of a screenshot."""
 
 import math
 
-from e2e_harness import Failure
+from e2e_harness import Failure, say
 
 # ---------------------------------------------------------------------------
 # What the board looks like and says
@@ -53,6 +53,12 @@ BUTTON_SIZE = (241, 65)
 
 def number_word(n):
     return "十" if n == 10 else str(n)
+
+
+# The voice's log of a start: each step of the starting look is announced and
+# stopped by the next, then the welcome.
+START_UP_SPEECH = (say(KIND_WORD["circle"]) + ["stop"] + say(number_word(10)) + ["stop"]
+                   + say(RESET_WORD) + ["stop"] + say(WELCOME))
 
 
 def grid_place(i):

@@ -21,8 +21,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_harness  # noqa: E402
 from board_e2e import Session, touch_edge  # noqa: E402
-from board_screen import (CHANGE_WORD, KIND_WORD, PALETTE, RESET_WORD, WELCOME,  # noqa: E402
-                          Scene, number_word)
+from board_screen import (CHANGE_WORD, PALETTE, RESET_WORD, START_UP_SPEECH, Scene,  # noqa: E402
+                          number_word)
 from e2e_harness import (DEADLINE, Failure, Image, run_scenario, say, spawn,  # noqa: E402
                          wait_for)
 
@@ -512,8 +512,7 @@ class WaylandKiosk(Session):
 
     def started(self):
         print("cage's output: %dx%d" % (self.width, self.height), flush=True)
-        self.wait_log("start-up", say(KIND_WORD["circle"]) + ["stop"] + say(number_word(10))
-                      + ["stop"] + say(RESET_WORD) + ["stop"] + say(WELCOME))
+        self.wait_log("start-up", START_UP_SPEECH)
         self.wait_screen("the board covering the output")
 
     def quit(self):

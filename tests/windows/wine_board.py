@@ -26,15 +26,11 @@ import sys
 # The screen, the voice log and the waits are those of the end-to-end runs.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 import e2e_harness  # noqa: E402
-from board_screen import BOARD, PALETTE, PEACH, WELCOME  # noqa: E402
+from board_screen import BOARD, PALETTE, PEACH, START_UP_SPEECH  # noqa: E402
 from e2e_harness import Failure, Image, geometry_of, say  # noqa: E402
 
 DEADLINE = 30.0  # seconds for any one condition; Wine starts slowly on two cores
 RED = PALETTE[0][1]
-
-
-START_UP = (["stop"] + say("圓形")[1:] + ["stop", "stop"] + say("十")[1:] + ["stop", "stop"]
-            + say("回到原來的樣子")[1:] + ["stop"] + say(WELCOME))
 
 
 def wait_for(what, condition):
@@ -174,7 +170,7 @@ class Board:
         self.expect_screen("the board drawn over the whole screen",
                            [(20, h - 20, BOARD), (w - 20, h - 20, BOARD), (w - 20, 20, BOARD),
                             (w // 2, h - 20, BOARD)])
-        self.expect_calls("start-up", START_UP)
+        self.expect_calls("start-up", START_UP_SPEECH)
         # Keys go where the pointer is: no window manager hands out the focus.
         x("xdotool", "mousemove", str(w // 2), str(h - 40))
 
