@@ -18,8 +18,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board_screen import (BUTTONS, CHANGE_WORD, COLOUR_NAME, KIND_WORD, PALETTE,  # noqa: E402
                           RESET_WORD, RING, SAMPLES, SHAPE_SIZE, START_UP_SPEECH, Scene,
                           number_word)
-from e2e_harness import (DEADLINE, Failure, XSession, run_scenario, say, spawn,  # noqa: E402
-                         stop_process, wait_for)
+from e2e_harness import (DEADLINE, START_DEADLINE, Failure, XSession, run_scenario, say,  # noqa: E402
+                         spawn, stop_process, wait_for)
 
 
 class Session(XSession):
@@ -101,7 +101,7 @@ class Session(XSession):
             out = self.run(["xdotool", "search", "--onlyvisible", "--name", "^Pindoro$"], check=False)
             return out.split()
 
-        self.window = wait_for("the board's window to be mapped", find)[0]
+        self.window = wait_for("the board's window to be mapped", find, START_DEADLINE)[0]
 
         def geometry():
             return self.window_geometry(self.window)

@@ -20,6 +20,9 @@ import time
 import zlib
 
 DEADLINE = 10.0  # seconds for any one condition to come true
+# A start waits on the X server, the window manager and the board all coming
+# up, which a machine running many tests at once can stretch well past that.
+START_DEADLINE = 30.0
 
 
 class Failure(Exception):
