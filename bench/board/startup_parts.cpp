@@ -5,6 +5,7 @@
 // Usage: startup_parts board|floor [voice library]; prints "part ms" lines.
 
 #include "board/board_form.h"
+#include "voice/speech_binding.h"
 #include "floor_window.h"
 
 #include <QApplication>
@@ -47,14 +48,14 @@ int main(int argc, char** argv)
     t.start();
     std::unique_ptr<QWidget> window;
     if (board) {
-        BoardEnvironment outside;
-        outside.voicePlaces = {voice};
+        BoardEnvironment environment;
+        environment.voicePlaces = {voice};
         // The voice alone first, as the board's constructor loads it.
         SpeechBinding probe;
         probe.Load({voice});
         std::printf("voice-load %.2f\n", Ms(t));
         t.restart();
-        window = std::make_unique<TForm1>(std::move(outside));
+        window = std::make_unique<TForm1>(std::move(environment));
         std::printf("board-construct %.2f\n", Ms(t));
     } else {
         window = std::make_unique<FloorWindow>();
