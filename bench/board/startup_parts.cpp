@@ -5,8 +5,8 @@
 // Usage: startup_parts board|floor [voice library]; prints "part ms" lines.
 
 #include "board/board_form.h"
-#include "voice/speech_binding.h"
 #include "floor_window.h"
+#include "voice/speech_binding.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
