@@ -7,11 +7,15 @@ set -euo pipefail
 pids=$XDG_RUNTIME_DIR/server.pids
 log=$XDG_RUNTIME_DIR/server.log
 
+# Up to 20 s: three servers starting at once on a busy two-core machine can
+# take several seconds.
 ready() {
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     pactl info >/dev/null 2>&1 && return 0
     sleep 0.05
   done
+  echo "server.sh: $SOUND_SERVER did not answer within 20 s; its log:" >&2
+  tail -n 20 "$log" >&2
   return 1
 }
 
@@ -38,7 +42,7 @@ PA
       pactl load-module module-null-sink sink_name=probe >/dev/null
       pactl set-default-sink probe
       # WirePlumber takes the new default a moment later.
-      for _ in $(seq 100); do
+      for _ in $(seq 200); do
         [ "$(pactl get-default-sink 2>/dev/null)" = probe ] && break
         sleep 0.05
       done

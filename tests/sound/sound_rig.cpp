@@ -252,7 +252,8 @@ bool Server(const std::string& command)
     const char* script = std::getenv("SOUND_SERVER_CONTROL");
     if (!script)
         return false;
-    const std::string line = std::string("'") + script + "' " + command + " >/dev/null 2>&1";
+    // Its complaints, if any, go to this run's output, beside the fault.
+    const std::string line = std::string("'") + script + "' " + command + " >/dev/null";
     return std::system(line.c_str()) == 0;
 }
 
