@@ -220,6 +220,7 @@ private slots:
         library->Say(bytes.toStdString());
         std::this_thread::sleep_for(50ms);
         library->Stop();
+        testing::WaitForStill(audio, 300, 5000);
         VerifyHeard();
     }
 

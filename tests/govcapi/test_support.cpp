@@ -224,6 +224,22 @@ std::vector<std::int16_t> ReadSamples(const std::string& path, long fromByte)
     return samples;
 }
 
+void WaitForStill(const std::string& path, int stillMs, int limitMs)
+{
+    using namespace std::chrono;
+    const auto limit = steady_clock::now() + milliseconds(limitMs);
+    long last = FileSize(path);
+    auto still = steady_clock::now();
+    while (steady_clock::now() < limit && steady_clock::now() - still < milliseconds(stillMs)) {
+        std::this_thread::sleep_for(milliseconds(20));
+        const long now = FileSize(path);
+        if (now != last) {
+            last = now;
+            still = steady_clock::now();
+        }
+    }
+}
+
 bool WaitForPhrase(const std::string& path, long size, int limitMs)
 {
     using namespace std::chrono;

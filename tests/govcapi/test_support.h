@@ -93,4 +93,9 @@ long FileSize(const std::string& path);
 // (the phrase ended); false when it never grew within `limitMs`.
 bool WaitForPhrase(const std::string& path, long size, int limitMs);
 
+// Waits until the file has kept still for `stillMs`, at most `limitMs`. The
+// file device plays nothing out in real time: a phrase can be written seconds
+// ahead of a stop and reach the file only after it.
+void WaitForStill(const std::string& path, int stillMs, int limitMs);
+
 } // namespace testing
