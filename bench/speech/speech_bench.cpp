@@ -238,6 +238,42 @@ Spread MeasureEngineCancel()
     return SpreadOf(waits);
 }
 
+// The floor of a call that hands a phrase to a sleeping worker: a plain
+// condition-variable wake of a thread waiting for work, as the library's
+// worker does between phrases (the caller pays the kernel's wake-up).
+Spread MeasureThreadWake()
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::optional<std::string> pending;
+    bool quit = false;
+    std::thread worker([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!quit) {
+            wake.wait(lock, [&] { return pending || quit; });
+            pending.reset();
+        }
+    });
+    std::vector<double> calls;
+    for (int i = 0; i < 2 * Repeats; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto start = Clock::now();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            pending = std::string(Texts[i % Texts.size()].utf8);
+        }
+        wake.notify_one();
+        calls.push_back(Ms(Clock::now() - start).count() * 1000);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        quit = true;
+    }
+    wake.notify_one();
+    worker.join();
+    return SpreadOf(calls);
+}
+
 void Row(const char* what, double median, double p99, const char* unit)
 {
     std::printf("| %-44s | %9.3f | %9.3f | %s |\n", what, median, p99, unit);
@@ -247,6 +283,7 @@ int Bench(const std::string& folder, int heldSeconds)
 {
     const Floor floor = InChild<Floor>(MeasureFloor);
     const Spread engineCancel = InChild<Spread>(MeasureEngineCancel);
+    const Spread threadWake = MeasureThreadWake();
     const std::string fifo = folder + "/device";
     mkfifo(fifo.c_str(), 0600);
     {
@@ -330,6 +367,7 @@ int Bench(const std::string& folder, int heldSeconds)
     }
     Row("GOIME_speechText call (caller thread)", Percentile(sayCalls, 0.5),
         Percentile(sayCalls, 0.99), "us");
+    Row("floor: wake of a sleeping thread (caller)", threadWake[0], threadWake[1], "us");
     Row("GOIME_stopSpeech call mid-phrase (caller)", Percentile(stopCalls, 0.5),
         Percentile(stopCalls, 0.99), "us");
     Row("espeak_Cancel mid-phrase, espeak-ng async", engineCancel[0], engineCancel[1], "ms");
