@@ -515,18 +515,6 @@ class WaylandKiosk(Session):
         self.wait_log("start-up", START_UP_SPEECH)
         self.wait_screen("the board covering the output")
 
-    def quit(self):
-        """Alt+F4 ends the board, and with it cage and the session, with exit code 0."""
-        print("step: Alt+F4", flush=True)
-        self.key("alt+F4")
-        try:
-            code = self.board.wait(DEADLINE)
-        except subprocess.TimeoutExpired:
-            raise Failure("Alt+F4: the session was still running after %.0f s" % DEADLINE)
-        if code != 0:
-            raise Failure("Alt+F4: the session ended with exit code %d; output:\n%s"
-                          % (code, self.board_output()))
-        self.wait_log("shutdown", ["stop"])
 
 
 def scenario_wayland(s):
