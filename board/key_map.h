@@ -19,5 +19,5 @@ constexpr int F1 = 112;     // F1 to F24: 112 to 135
 // and layouts whose top row gives symbols unshifted still give digits; Latin
 // letters follow the keyboard layout, and a letter key giving a letter of
 // another script (Cyrillic, Greek, Hebrew...) is the letter the US layout has
-// in its place; modifiers never change the code.
+// in its place; modifiers never change the code, AltGr included.
 int VirtualKeyCode(const QKeyEvent& event);

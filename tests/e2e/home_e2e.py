@@ -169,6 +169,7 @@ def scenario_kiosk_two_monitors(s):
 # Keyboard layouts
 
 RED = PALETTE[0][1]
+ALTGR = "ISO_Level3_Shift+"  # xdotool holds the layout's AltGr key down, then presses the key
 
 # Per layout: (keysyms pressed, what the board does). The keysyms are those the
 # layout gives the real keys, so xdotool presses the real key codes. Lists of
@@ -192,16 +193,31 @@ LAYOUTS = [
             (["3"], ("show", 3)), (["0"], ("show", 10))]),
     ("gr", [(["Greek_rho"], ("paint", 0)), (["Greek_alpha"], ("paint", 9))]),
     ("il", [(["hebrew_resh"], ("paint", 0)), (["hebrew_shin"], ("paint", 9))]),
+    # AltGr changes what a letter key writes, not what it is: R, S, N, A and C
+    # write ®, ß, ñ, á and © on US international, and act as without AltGr.
+    ("us intl", [([ALTGR + "r"], ("paint", 0)), ([ALTGR + "s"], ("paint", 4)),
+                 ([ALTGR + "n"], ("paint", 7)), ([ALTGR + "a"], ("paint", 9)),
+                 ([ALTGR + "c"], ("advance",)), ([ALTGR + "q", ALTGR + "y"], ("paint", 2)),
+                 ([ALTGR + "space"], ("space",))]),
+    # German: ¶, ſ, ”, æ, ¢ and ĸ; its Q writes @ and E €, neither a colour.
+    ("de", [([ALTGR + "r"], ("paint", 0)), ([ALTGR + "s"], ("paint", 4)),
+            ([ALTGR + "n"], ("paint", 7)), ([ALTGR + "a"], ("paint", 9)),
+            ([ALTGR + "c"], ("advance",)), ([ALTGR + "q", ALTGR + "e", ALTGR + "k"], ("paint", 10))]),
+    # AZERTY with AltGr still follows the layout: its A (æ) paints grey.
+    ("fr", [([ALTGR + "a"], ("paint", 9)), ([ALTGR + "r"], ("paint", 0)),
+            ([ALTGR + "s"], ("paint", 4)), ([ALTGR + "q", ALTGR + "n"], ("paint", 7)),
+            ([ALTGR + "c"], ("advance",)), ([ALTGR + "w"], ("paint", 8))]),
 ]
 
 
 def scenario_layouts(s):
     """Latin layouts follow the layout; others act by the key's US place."""
     sc = s.scene
-    resets = 0
+    resets = spaces = 0
     for layout, presses in LAYOUTS:
         print("step: setxkbmap %s" % layout, flush=True)
-        s.run(["setxkbmap", "-layout", layout])
+        xkb_layout, *variant = layout.split()
+        s.run(["setxkbmap", "-layout", xkb_layout] + (["-variant"] + variant if variant else []))
         for keys, (action, *value) in presses:
             if action == "paint":
                 name, colour, _ = PALETTE[value[0]]
@@ -213,6 +229,11 @@ def scenario_layouts(s):
             elif action == "advance":
                 sc.advance()
                 speech = say(CHANGE_WORD)
+            elif action == "space":
+                name, colour, _ = PALETTE[spaces % len(PALETTE)]
+                spaces += 1
+                sc.paint(colour)
+                speech = say(name)
             else:
                 resets += 1
                 sc.arrange(resets)
