@@ -251,6 +251,7 @@ void InputKeysTest::altGrLetterActsAsWithout()
 #ifdef _WIN32
     // Windows reports AltGr as Ctrl+Alt, and names the key by its virtual-key code.
     const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
+    Q_UNUSED(layoutNeeded)
 #else
     // X reports AltGr as the group switch; what the key gives without it only
     // the X server can say (the keyboard layouts run of tests/e2e asks it).
