@@ -35,7 +35,7 @@ test_packages=(
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix ninja-build dpkg-dev locales
   nsis wine wine64 wine32:i386
-  xvfb xauth xdotool x11-utils imagemagick python3
+  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick python3
 )
 
 check_packages=(debootstrap git xvfb xauth xdotool x11-utils)
