@@ -10,6 +10,7 @@ session and screen those of board_e2e.py and board_screen.py.
 """
 
 import argparse
+import ctypes
 import os
 import shutil
 import signal
@@ -210,6 +211,35 @@ LAYOUTS = [
 ]
 
 
+class LockedLayoutKeys:
+    """Key codes pressed as they are, through XTEST, with a layout locked by
+    XKB: xdotool would switch to the layout of each key it types and back."""
+
+    USE_CORE_KEYBOARD = 0x100
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtest = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.display = ctypes.c_void_p(self.x11.XOpenDisplay(display.encode()))
+        if not self.display:
+            raise Failure("could not open display %s" % display)
+
+    def lock(self, layout):
+        self.x11.XkbLockGroup(self.display, self.USE_CORE_KEYBOARD, layout)
+        self.x11.XSync(self.display, 0)
+
+    def press(self, *codes):
+        """Holds each key code down in turn, then lets them go in reverse."""
+        for down, order in ((1, codes), (0, reversed(codes))):
+            for code in order:
+                self.xtest.XTestFakeKeyEvent(self.display, code, down, 0)
+                self.x11.XSync(self.display, 0)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
 def scenario_layouts(s):
     """Latin layouts follow the layout; others act by the key's US place."""
     sc = s.scene
@@ -239,6 +269,23 @@ def scenario_layouts(s):
                 sc.arrange(resets)
                 speech = say(RESET_WORD)
             s.step("%s: %s" % (layout, " ".join(keys)), lambda: s.key(*keys), speech)
+
+    # Two layouts, the second one in use: AltGr with a key names it by what
+    # it gives in the layout in use (XKB key codes: 92 AltGr, 24 the US Q key,
+    # which AZERTY calls A).
+    print("step: setxkbmap us,fr with fr locked", flush=True)
+    s.run(["setxkbmap", "-layout", "us,fr"])
+    keys = LockedLayoutKeys(s.display)
+    try:
+        keys.lock(1)
+        for codes, index in [((24,), 9), ((92, 27), 0), ((92, 24), 9)]:
+            name, colour, _ = PALETTE[index]
+            sc.paint(colour)
+            s.step("us,fr on fr: key codes %s" % "+".join(map(str, codes)),
+                   lambda: keys.press(*codes), say(name))
+        keys.lock(0)
+    finally:
+        keys.close()
     s.run(["setxkbmap", "-layout", "us"])
 
 
