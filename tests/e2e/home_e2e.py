@@ -203,7 +203,8 @@ LAYOUTS = [
     # German: ¶, ſ, ”, æ, ¢ and ĸ; its Q writes @ and E €, neither a colour.
     ("de", [([ALTGR + "r"], ("paint", 0)), ([ALTGR + "s"], ("paint", 4)),
             ([ALTGR + "n"], ("paint", 7)), ([ALTGR + "a"], ("paint", 9)),
-            ([ALTGR + "c"], ("advance",)), ([ALTGR + "q", ALTGR + "e", ALTGR + "k"], ("paint", 10))]),
+            ([ALTGR + "c"], ("advance",)),
+            ([ALTGR + "q", ALTGR + "e", ALTGR + "k"], ("paint", 10))]),
     # AZERTY with AltGr still follows the layout: its A (æ) paints grey.
     ("fr", [([ALTGR + "a"], ("paint", 9)), ([ALTGR + "r"], ("paint", 0)),
             ([ALTGR + "s"], ("paint", 4)), ([ALTGR + "q", ALTGR + "n"], ("paint", 7)),

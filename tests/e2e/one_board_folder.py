@@ -198,7 +198,8 @@ def main():
         except Failure as failure:
             print("FAIL: %s" % failure, flush=True)
             failed += 1
-    print("%s: %d of %d cases failed" % ("FAIL" if failed else "PASS", failed, len(args.case or CASES)))
+    cases = len(args.case or CASES)
+    print("%s: %d of %d cases failed" % ("FAIL" if failed else "PASS", failed, cases))
     return 1 if failed else 0
 
 
