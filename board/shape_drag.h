@@ -44,7 +44,7 @@ public:
 private:
     bool dragging_ = false;
     QPointer<Shape> itemInMotion_;
-    QPoint grip_; // fixed at the press: the point of the shape kept under the pointer
+    QPoint grip_; // taken at the press: the point of the shape kept under the pointer
     Qt::MouseButton button_ = Qt::NoButton;
     // Qt never gives the pointer back to a shape hidden mid-drag, even once
     // it is shown again: from then on the drag follows the window's events.
