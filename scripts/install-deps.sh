@@ -16,7 +16,7 @@ set -euo pipefail
 # file: CPack's Debian generator types the packaged files with it.
 run_packages=(
   build-essential cmake pkg-config file
-  qt6-base-dev
+  qt6-base-dev libxkbcommon-x11-dev
   libespeak-ng-dev espeak-ng-data
   fonts-arphic-ukai fonts-lato fonts-dejavu-core
   qt6-wayland x11-xserver-utils cage xwayland
@@ -35,7 +35,7 @@ test_packages=(
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix ninja-build dpkg-dev locales
   nsis wine wine64 wine32:i386
-  xvfb xauth xdotool x11-utils imagemagick python3
+  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick python3
 )
 
 check_packages=(debootstrap git xvfb xauth xdotool x11-utils)

@@ -5,8 +5,10 @@ started (DISPLAY) in the prefix it made (WINEPREFIX).
     wine_board.py board --program pindoro.exe --voice govcapi.dll --work DIR
         pindoro.exe as built, with the recording voice as c:\\going32\\govcapi.dll:
         the window covers the screen, the start-up calls are exact, keys 3 and
-        R are spoken and shown, a click on a number panel works, and Alt+F4
-        ends the board with exit code 0.
+        R are spoken and shown, a click on a number panel works, two quick
+        clicks on neighbouring number panels are two clicks, AltGr+A (á on the
+        US international layout the X server is given) paints grey, and
+        Alt+F4 ends the board with exit code 0.
     wine_board.py setup --setup pindoro-setup.exe --voice govcapi.dll --work DIR
         the setup program installs silently, the installed board starts and
         speaks, and the silent uninstall leaves nothing behind.
@@ -31,6 +33,7 @@ from e2e_harness import Failure, Image, geometry_of, say  # noqa: E402
 
 DEADLINE = 30.0  # seconds for any one condition; Wine starts slowly on two cores
 RED = PALETTE[0][1]
+GREY = PALETTE[9][1]
 
 
 def wait_for(what, condition):
@@ -203,6 +206,8 @@ class Board:
 
 def scenario_board(args, prefix):
     prefix.place_voice(args.voice)
+    # Wine takes its keyboard layout from the X server's as the program starts.
+    x("setxkbmap", "-layout", "us", "-variant", "intl")
     board = Board(prefix, os.path.abspath(args.program))
     board.started()
     w, h = board.width, board.height
@@ -210,6 +215,14 @@ def scenario_board(args, prefix):
     board.key("key 3", ["3"], say("3"), [(128 + 200 * 3 + 84, 108 + 150 + 84, BOARD)])
     board.key("key R", ["r"], say("紅色"), [(128 + 84, 108 + 84, RED), (328 + 84, 158 + 84, RED)])
     board.number_panel(5)
+    # Two pixels apart across the border of number panels 1 and 2: a double
+    # click to the system, two clicks to the board.
+    border = h // 10
+    x("xdotool", "mousemove", "50", str(border), "click", "1",
+      "mousemove", "50", str(border + 2), "click", "1")
+    board.expect_calls("quick clicks across number panels 1 and 2", say("1") + say("2"))
+    # AltGr is Ctrl+Alt on Windows; the key is still A.
+    board.key("AltGr+A", ["ISO_Level3_Shift+a"], say("灰色"), [(128 + 84, 108 + 84, GREY)])
     board.quit()
 
 
