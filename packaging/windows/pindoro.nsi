@@ -101,6 +101,14 @@ Function .onInit
 FunctionEnd
 
 Function un.onInit
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/AFTER=" $R1
+  ${IfNot} ${Errors}
+    ${GetOptions} $R0 "/MADE=" $R9
+    Call un.AfterUninstaller
+    Quit
+  ${EndIf}
   Call un.WaitForBoard
 FunctionEnd
 
@@ -155,20 +163,49 @@ Section
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
-; The uninstaller cannot delete its own running file; run in place it
-; moves it into the temporary folder, to go at the next restart, as NSIS
-; does with the copy it runs from otherwise.
+; The folders the setup made, from $INSTDIR out to $R9 ("" for none), each
+; only once it is empty.
+Function un.RemoveMadeFolders
+  ${If} $R9 != ""
+    StrCpy $R0 "$INSTDIR"
+    ${Do}
+      RMDir "$R0"
+      ${IfThen} $R0 == $R9 ${|} ${ExitDo} ${|}
+      ${GetParent} "$R0" $R0
+    ${LoopUntil} $R0 == ""
+  ${EndIf}
+FunctionEnd
+
+; The uninstaller, and the folders that hold it. Run in place (_?=), so that
+; its caller gets its exit code, it cannot remove its own running file (it
+; keeps it open): a copy in the temporary folder waits for it to end and
+; removes them then, and goes itself at the next restart, as NSIS's own copy
+; does when the uninstaller is started without _?=.
 Function un.RemoveUninstaller
   System::Call 'kernel32::GetModuleFileNameW(p 0, w .r0, i ${NSIS_MAX_STRLEN})'
   ${If} $0 != "$INSTDIR\uninstall.exe"
     Delete "$INSTDIR\uninstall.exe"
+    Call un.RemoveMadeFolders
     Return
   ${EndIf}
   GetTempFileName $1
-  Delete $1
-  Rename "$INSTDIR\uninstall.exe" $1
-  Delete /REBOOTOK $1
-  Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+  CopyFiles /SILENT "$INSTDIR\uninstall.exe" $1
+  System::Call 'kernel32::GetCurrentProcessId() i .r2'
+  Exec '"$1" /AFTER=$2 /MADE="$R9" _?=$INSTDIR'
+FunctionEnd
+
+; In that copy: waits (a minute at most) for the uninstaller to end, then
+; removes it and the folders.
+Function un.AfterUninstaller
+  System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i $R1) p .r0'
+  ${If} $0 <> 0
+    System::Call 'kernel32::WaitForSingleObject(p r0, i 60000) i'
+    System::Call 'kernel32::CloseHandle(p r0)'
+  ${EndIf}
+  Delete "$INSTDIR\uninstall.exe"
+  Call un.RemoveMadeFolders
+  System::Call 'kernel32::GetModuleFileNameW(p 0, w .r0, i ${NSIS_MAX_STRLEN})'
+  Delete /REBOOTOK "$0"
   SetRebootFlag false
 FunctionEnd
 
@@ -189,12 +226,4 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   Call un.RemoveUninstaller
-  ${If} $R9 != ""
-    StrCpy $R0 "$INSTDIR"
-    ${Do}
-      RMDir "$R0"
-      ${IfThen} $R0 == $R9 ${|} ${ExitDo} ${|}
-      ${GetParent} "$R0" $R0
-    ${LoopUntil} $R0 == ""
-  ${EndIf}
 SectionEnd
