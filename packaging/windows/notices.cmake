@@ -42,23 +42,32 @@ configure_file(${notices}/pindoro/README.txt.in ${notices}/pindoro/README.txt @O
 set(shipped_licenses/pindoro ${notices}/pindoro/README.txt ${notices}/pindoro/COPYING.txt)
 
 # Qt: its licence and the notices of what is built into it, from the
-# Debian source package Qt for Windows was built from (kept beside it in
-# the cache by scripts/windows/build-qt.sh).
-execute_process(COMMAND dpkg-query -W -f=\${Version} qt6-base-dev
-  OUTPUT_VARIABLE qt_debian_version OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(qt_cache "${PINDORO_WINDOWS_QT}" DIRECTORY)
-set(PINDORO_QT_SOURCE_PACKAGE "${qt_cache}/source/${qt_debian_version}" CACHE PATH
-  "Debian's qt6-base source package that Qt for Windows was built from")
-file(GLOB qt_source_tree LIST_DIRECTORIES true "${PINDORO_QT_SOURCE_PACKAGE}/qt6-base-*")
-list(FILTER qt_source_tree EXCLUDE REGEX "\\.(tar\\..*|dsc)$")
-if(NOT qt_source_tree OR NOT EXISTS "${qt_source_tree}/LICENSES/LGPL-3.0-only.txt")
-  message(FATAL_ERROR "No Qt source package in ${PINDORO_QT_SOURCE_PACKAGE}: Qt's DLLs may not "
-    "ship without its notices and source (set PINDORO_QT_SOURCE_PACKAGE)")
+# source Qt for Windows was built from: here, the Debian source package
+# scripts/windows/build-qt.sh keeps beside it in the cache; in a native
+# build on Windows, the kit's source (-DPINDORO_QT_SOURCE_TREE=...\Src\qtbase).
+find_program(PINDORO_DPKG_QUERY dpkg-query)
+set(qt_debian_version "")
+if(PINDORO_DPKG_QUERY)
+  execute_process(COMMAND ${PINDORO_DPKG_QUERY} -W -f=\${Version} qt6-base-dev
+    OUTPUT_VARIABLE qt_debian_version OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
-set(qt_source_package "${PINDORO_QT_SOURCE_PACKAGE}")
+get_filename_component(qt_cache "${PINDORO_WINDOWS_QT}" DIRECTORY)
+set(qt_source_package "${qt_cache}/source/${qt_debian_version}")
+file(GLOB qt_default_tree LIST_DIRECTORIES true "${qt_source_package}/qt6-base-*")
+list(FILTER qt_default_tree EXCLUDE REGEX "\\.(tar\\..*|dsc)$")
+set(PINDORO_QT_SOURCE_TREE "${qt_default_tree}" CACHE PATH
+  "Source tree of the Qt base that Qt for Windows was built from (its notices ship)")
+set(qt_source_tree "${PINDORO_QT_SOURCE_TREE}")
+if(NOT EXISTS "${qt_source_tree}/LICENSES/LGPL-3.0-only.txt")
+  message(FATAL_ERROR "No Qt source in '${qt_source_tree}': Qt's DLLs may not ship without "
+    "its notices (set PINDORO_QT_SOURCE_TREE to the qtbase source Qt was built from)")
+endif()
+if(NOT EXISTS "${qt_source_package}" OR NOT qt_debian_version)
+  set(qt_source_package "")
+endif()
 find_program(PINDORO_PYTHON3 NAMES python3 REQUIRED)
 execute_process(COMMAND ${PINDORO_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/qt-notices.py
-    ${qt_source_tree} ${qt_debian_version} ${PINDORO_SOURCE_ARCHIVE_NAME} ${notices}/qt
+    ${qt_source_tree} ${Qt6Core_VERSION} "${qt_debian_version}" ${PINDORO_SOURCE_ARCHIVE_NAME} ${notices}/qt
   OUTPUT_VARIABLE qt_notices OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "\n" ";" qt_notices "${qt_notices}")
 list(TRANSFORM qt_notices PREPEND ${notices}/qt/)
@@ -70,10 +79,20 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_S
 # from (the GCC runtime with its library exception, winpthreads, the
 # mingw-w64 CRT).
 set(runtime_files ${runtime_dlls})
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crt2.o
-  OUTPUT_VARIABLE crt OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(crt "${crt}" REALPATH)
-list(APPEND runtime_files "${crt}")
+if(NOT runtime_files)
+  # Microsoft's compiler: its runtime is Windows' own.
+  set(runtime_packages "")
+elseif(NOT PINDORO_DPKG_QUERY)
+  message(WARNING "No notices of the compiler's runtime: they come from Debian's packages; "
+    "put those of your kit beside the program by hand")
+  set(runtime_files "")
+endif()
+if(runtime_files)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=crt2.o
+    OUTPUT_VARIABLE crt OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(crt "${crt}" REALPATH)
+  list(APPEND runtime_files "${crt}")
+endif()
 set(shipped_licenses/mingw-w64 "")
 set(runtime_packages "")
 foreach(file ${runtime_files})
@@ -102,10 +121,15 @@ code in pindoro.exe mingw-w64's CRT, under the licences the mingw-w64 file
 lists.
 ")
 string(REPLACE "\n" "\r\n" runtime_readme "${runtime_readme}")
-file(WRITE ${notices}/mingw-w64/README.txt "${runtime_readme}")
-list(PREPEND shipped_licenses/mingw-w64 ${notices}/mingw-w64/README.txt)
+if(runtime_packages)
+  file(WRITE ${notices}/mingw-w64/README.txt "${runtime_readme}")
+  list(PREPEND shipped_licenses/mingw-w64 ${notices}/mingw-w64/README.txt)
+endif()
 
-list(APPEND shipped_folders licenses/pindoro licenses/qt licenses/mingw-w64)
+list(APPEND shipped_folders licenses/pindoro licenses/qt)
+if(shipped_licenses/mingw-w64)
+  list(APPEND shipped_folders licenses/mingw-w64)
+endif()
 
 # espeak-ng's source package, where the Windows voice was built from one
 # (scripts/windows/build-espeak.sh keeps it in the cache the same way).

@@ -6,12 +6,13 @@ source tree it was built from, into OUT (one file name a line on stdout):
 Qt's own licence (LGPL-3.0, with the GPL-3.0 it adds its permissions to),
 the notices of the third-party code built into the shipped DLLs, and a
 short text on where the source is.
-    qt-notices.py QT_SOURCE_TREE DEBIAN_VERSION SOURCE_ARCHIVE_NAME OUT"""
+    qt-notices.py QT_SOURCE_TREE QT_VERSION DEBIAN_VERSION SOURCE_ARCHIVE_NAME OUT
+DEBIAN_VERSION is that of Debian's qt6-base source package, or empty."""
 import json
 import os
 import sys
 
-tree, debian_version, archive, out = sys.argv[1:5]
+tree, version, debian_version, archive, out = sys.argv[1:6]
 
 # The third-party code of Core, Gui, Widgets and the windows platform
 # plug-in as built here: Qt's bundled libraries (no system ones on
@@ -63,12 +64,13 @@ write("THIRD-PARTY.txt",
       "Code by others built into Qt's DLLs as Pindoro ships them, with its notices.\n\n"
       + "\n\n\n".join(parts) + "\n")
 
-version = os.path.basename(os.path.normpath(tree)).split("-")[-1].split("+")[0]
+origin = ("Debian's source package qt6-base %s" % debian_version if debian_version
+          else "Qt's own source")
 write("README.txt", f"""Qt {version} in Pindoro
 
 Pindoro ships the Qt libraries Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll,
 platforms\\qwindows.dll and styles\\qwindowsvistastyle.dll. They are built
-unchanged from Debian's source package qt6-base {debian_version}.
+unchanged from {origin}.
 
 Qt is licensed under the GNU Lesser General Public License version 3
 (LGPL-3.0-only.txt), which adds its permissions to the GNU General Public
