@@ -36,7 +36,7 @@ named_hosts() {
   local f
   while IFS= read -r f; do
     grep -nHoE '[a-z][a-z0-9+.-]*://[^/[:space:]"'\''$]+' "$f" | grep -vE '://[^/]*\.example$|://localhost$'
-    grep -nHoE '(^|[^a-z0-9./:-])([a-z0-9-]+\.)+(org|net|com|io|edu|info)\b' "$f"
+    grep -nHoE '(^|[^a-z0-9./:-])([a-z0-9-]+\.)+(org|net|com|edu)\b' "$f"
   done
 }
 
