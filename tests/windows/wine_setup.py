@@ -17,7 +17,8 @@ wine-run.sh started (DISPLAY) in the prefix it made (WINEPREFIX).
         the setup run by hand over a running board: it asks for the board to
         be closed and goes on once it is; the welcome, licence and finish
         pages in the system's language, read back and photographed; the
-        finish page starts the installed board.
+        finish page starts the installed board; the uninstaller by hand over
+        it asks the same, then removes everything.
 
 Pages are read through window_texts.exe (WM_GETTEXT of every control) and
 photographed with ImageMagick's import; keys go in through xdotool.
@@ -239,12 +240,14 @@ def scenario_folders(args, prefix):
 # What each page says, by language: the window's title, and phrases of the
 # page that show it is the right one in the right language.
 PAGES = {
-    "en": {"title": "Pindoro Setup",
+    "en": {"title": "Pindoro Setup", "uninstall": "Pindoro Uninstall",
+           "uninstall confirm": ["&Uninstall"], "uninstalled": ["Completed", "&Close"],
            "running": ["Pindoro is running"],
            "welcome": ["Welcome to Pindoro Setup"],
            "licence": ["License Agreement", "GNU GENERAL PUBLIC LICENSE", "I &Agree"],
            "finish": ["Completing Pindoro Setup", "&Run Pindoro"]},
-    "zh-TW": {"title": "Pindoro 安裝",
+    "zh-TW": {"title": "Pindoro 安裝", "uninstall": "Pindoro 解除安裝",
+              "uninstall confirm": ["解除安裝(&U)"], "uninstalled": ["已完成", "關閉(&C)"],
               "running": ["Pindoro 正在執行"],
               "welcome": ["歡迎使用 Pindoro 安裝精靈"],
               "licence": ["授權協議", "Pindoro 是自由軟體", "GNU GENERAL PUBLIC LICENSE", "我同意(&A)"],
@@ -255,10 +258,16 @@ PAGES = {
 class Setup:
     """One interactive run of the setup program, judged from its windows."""
 
-    def __init__(self, prefix, args):
+    def __init__(self, prefix, args, argv=None, title=None):
         self.prefix, self.texts = prefix, os.path.abspath(args.texts)
         self.words = PAGES[args.language]
-        self.process = prefix.start(os.path.abspath(args.setup))
+        self.title = title or self.words["title"]
+        if argv:
+            out = open(os.path.join(prefix.work, "wine-output.txt"), "ab")
+            self.process = subprocess.Popen(["wine", *argv], cwd=prefix.work, env=prefix.env,
+                                            stdout=out, stderr=subprocess.STDOUT)
+        else:
+            self.process = prefix.start(os.path.abspath(args.setup))
 
     def windows(self):
         out = subprocess.run(["wine", self.texts], env=self.prefix.env, capture_output=True,
@@ -321,7 +330,7 @@ class Setup:
 
     def key(self, *keys):
         # Keys go to the window under the pointer: no window manager here.
-        wid = named(self.words["title"])
+        wid = named(self.title)
         if wid:
             left, top, width, height = geometry(wid[-1])
             x("xdotool", "mousemove", str(left + width // 2), str(top + height // 2))
@@ -408,7 +417,32 @@ def scenario_pages(args, prefix):
 
     wait_for("the finish page to start the installed board", board_window)
     print("ok: the finish page started the board", flush=True)
+
+    # The uninstaller by hand, as the programs list starts it, over that
+    # board: it asks too, and once the board is closed removes everything.
+    command = registry_values(prefix, UNINSTALL_KEY).get("UninstallString")
+    batch = os.path.join(prefix.work, "uninstall-by-hand.bat")
+    with open(batch, "w", newline="\r\n") as f:
+        f.write("@echo off\n%s\nexit /b %%errorlevel%%\n" % command)
+    uninstall = Setup(prefix, args, ["cmd", "/c", windows_path(batch)], words["uninstall"])
+    uninstall.page("uninstall: the running board found", [words["uninstall"]] + words["running"])
     subprocess.run(["wine", "taskkill", "/im", "pindoro.exe"], env=prefix.env, capture_output=True)
+    wait_for("the board to close when asked", lambda: not board_window())
+    uninstall.key("Return")  # Retry
+    uninstall.page("uninstall: confirm page", [words["uninstall"], INSTALLED] + words["uninstall confirm"])
+    uninstall.key("Return")  # Uninstall
+    uninstall.page("uninstall: done", [words["uninstall"]] + words["uninstalled"])
+    uninstall.key("Return")  # Close
+    try:
+        code = uninstall.process.wait(DEADLINE)
+    except subprocess.TimeoutExpired:
+        raise Failure("the uninstaller still runs after Close")
+    subprocess.run(["wineserver", "-w"], env=prefix.env, check=True)
+    if code != 0:
+        raise Failure("the uninstall by hand ended with exit code %d" % code)
+    if os.path.exists(unix(prefix, INSTALLED)) or registry_values(prefix, UNINSTALL_KEY):
+        raise Failure("after the uninstall by hand, %s or its entry is still there" % INSTALLED)
+    print("ok: uninstalled by hand once the board was closed, nothing left", flush=True)
 
 
 def main():
