@@ -45,7 +45,10 @@ BrandingText "${PUBLISHER}"
 !insertmacro MUI_PAGE_LICENSE "$(LicenceText)"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_RUN "$INSTDIR\pindoro.exe"
+; The board is started by the desktop's shell, as the user: the setup runs
+; as administrator, and a board it started itself would too.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartBoard
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -95,6 +98,10 @@ FunctionEnd
 !macroend
 !insertmacro WaitForBoard ""
 !insertmacro WaitForBoard "un."
+
+Function StartBoard
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\pindoro.exe"'
+FunctionEnd
 
 Function .onInit
   Call WaitForBoard
