@@ -2,7 +2,8 @@
 # Installs the Debian packages the board needs, only those still missing.
 #   install-deps.sh run    what building and running the board takes
 #   install-deps.sh test   that, plus what the tests use (X server, window manager, input, screenshots,
-#                          debootstrap for the Debian roots of the package and sound-server tests)
+#                          debootstrap for the Debian roots of the package and sound-server tests,
+#                          lintian for the package, reuse for the licence of every file)
 #   install-deps.sh windows  what building the board takes, plus what the Windows build and its
 #                          tests under Wine use
 #   install-deps.sh check  what scripts/check-fresh-machine.sh needs on this machine (it builds
@@ -29,6 +30,7 @@ test_packages=(
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   x11-xkb-utils grim
   debootstrap libasound2-dev libpulse-dev
+  lintian reuse
 )
 
 # wine32 is an i386 package: its architecture is added when the group is asked for.

@@ -9,9 +9,7 @@ started (DISPLAY) in the prefix it made (WINEPREFIX).
         clicks on neighbouring number panels are two clicks, AltGr+A (á on the
         US international layout the X server is given) paints grey, and
         Alt+F4 ends the board with exit code 0.
-    wine_board.py setup --setup pindoro-setup.exe --voice govcapi.dll --work DIR
-        the setup program installs silently, the installed board starts and
-        speaks, and the silent uninstall leaves nothing behind.
+(The setup program's scenarios, in wine_setup.py, use its Prefix and Board.)
 
 Input goes in through xdotool, the screen comes back through ImageMagick's
 import, what was spoken from the recording voice's log. Every wait has a
@@ -20,7 +18,6 @@ deadline. Only the standard library is used.
 
 import argparse
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -226,97 +223,10 @@ def scenario_board(args, prefix):
     board.quit()
 
 
-def snapshot(prefix):
-    """The prefix's files and folders, and its registry keys."""
-    files = set()
-    for folder, folders, names in os.walk(prefix.drive_c):
-        for name in folders + names:
-            files.add(os.path.relpath(os.path.join(folder, name), prefix.drive_c))
-    keys = set()
-    for hive in ("system.reg", "user.reg"):
-        with open(os.path.join(prefix.root, hive), encoding="utf-8", errors="replace") as reg:
-            keys.update(hive + ":" + line.split("]")[0] + "]" for line in reg if line.startswith("["))
-    return files, keys
-
-
-def registry_values(prefix, key):
-    """The values of one key of system.reg, as written there."""
-    section = "[" + key.replace("\\", "\\\\") + "]"
-    values, inside = {}, False
-    with open(os.path.join(prefix.root, "system.reg"), encoding="utf-8", errors="replace") as reg:
-        for line in reg:
-            if line.startswith("["):
-                inside = line.startswith(section)
-            elif inside and line.startswith('"') and "=" in line:
-                name, _, value = line.rstrip("\n").partition("=")
-                values[name.strip('"')] = value
-    return values
-
-
-# The uninstaller runs from a copy of itself in the user's temporary folder,
-# which Windows deletes at the next restart.
-UNINSTALLER_COPY = re.compile(r"users/[^/]+/Temp/~nsu[^/]*\.tmp(/Un[^/]*\.exe)?$")
-
-
-def scenario_setup(args, prefix):
-    prefix.place_voice(args.voice)
-    # Wine's own first writes into a fresh prefix come before the snapshot.
-    # (Never "wineboot -u": it rewrites the DLLs that the prefixes of other
-    # tests share through hard links.)
-    prefix.run("cmd", "/c", "exit")
-    product_before = sorted(os.listdir(prefix.c("going32")))
-    files_before, keys_before = snapshot(prefix)
-
-    code = prefix.run(os.path.abspath(args.setup), "/S")
-    if code != 0:
-        raise Failure("silent install: exit code %d" % code)
-    folder = prefix.c("Program Files (x86)", "Pindoro")
-    shipped = ["pindoro.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
-               "libgcc_s_dw2-1.dll", "libwinpthread-1.dll", os.path.join("platforms", "qwindows.dll"),
-               os.path.join("styles", "qwindowsvistastyle.dll"), "uninstall.exe"]
-    missing = [f for f in shipped if not os.path.isfile(os.path.join(folder, f))]
-    if missing:
-        raise Failure("installed into %s without %s" % (folder, missing))
-    shortcut = prefix.c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs", "Pindoro.lnk")
-    if not os.path.isfile(shortcut):
-        raise Failure("no Start-menu entry Pindoro at " + shortcut)
-    values = registry_values(prefix, r"Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Pindoro")
-    for name, want in (("DisplayName", '"Pindoro"'), ("DisplayVersion", '"1.0.0.0"'),
-                       ("Publisher", '"Tessivar"'),
-                       ("UninstallString", r'"\"C:\\Program Files (x86)\\Pindoro\\uninstall.exe\""'),
-                       ("QuietUninstallString",
-                        r'"\"C:\\Program Files (x86)\\Pindoro\\uninstall.exe\" /S"')):
-        if values.get(name) != want:
-            raise Failure("uninstall entry %s: %s, expected %s (all: %s)" % (name, values.get(name), want, values))
-    if sorted(os.listdir(prefix.c("going32"))) != product_before:
-        raise Failure("the setup program wrote into c:\\going32: %s" % os.listdir(prefix.c("going32")))
-    print("ok: installed silently into Program Files (x86)\\Pindoro, with its Start-menu entry "
-          "and uninstall entry", flush=True)
-
-    board = Board(prefix, r"C:\Program Files (x86)\Pindoro\pindoro.exe")
-    board.started()
-    board.quit()
-    subprocess.run(["wineserver", "-w"], env=prefix.env, check=True)
-    os.remove(prefix.voice_log)
-
-    code = prefix.run(r"C:\Program Files (x86)\Pindoro\uninstall.exe", "/S")
-    if code != 0:
-        raise Failure("silent uninstall: exit code %d" % code)
-    files_after, keys_after = snapshot(prefix)
-    changed = sorted(f for f in files_after ^ files_before if not UNINSTALLER_COPY.match(f))
-    changed += sorted(keys_after ^ keys_before)
-    if changed:
-        raise Failure("files and registry keys not as before the install: %s" % changed)
-    if sorted(os.listdir(prefix.c("going32"))) != product_before:
-        raise Failure("uninstalling changed c:\\going32: %s" % os.listdir(prefix.c("going32")))
-    print("ok: uninstalled silently, nothing left behind", flush=True)
-
-
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=["board", "setup"])
+    parser.add_argument("scenario", choices=["board"])
     parser.add_argument("--program")
-    parser.add_argument("--setup")
     parser.add_argument("--voice", required=True)
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
@@ -326,7 +236,7 @@ def main():
     os.makedirs(args.work)
     prefix = Prefix(args.work)
     try:
-        {"board": scenario_board, "setup": scenario_setup}[args.scenario](args, prefix)
+        scenario_board(args, prefix)
     except Failure as failure:
         print("FAIL: %s" % failure, flush=True)
         output = os.path.join(args.work, "wine-output.txt")
