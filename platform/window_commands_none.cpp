@@ -1,0 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/window_commands.h"
+
+void IgnoreWindowCommands(QWidget*) {}
