@@ -131,6 +131,25 @@ def scenario_two_monitors(s):
     sc.paint(PALETTE[5][1])
     s.step("key b there", lambda: s.key("b"), say(PALETTE[5][0]))
     # Alt+F4 too goes to the board from there.
+    # The other monitor is covered in the board's colour, with no window manager too.
+    if len(covers(s)) != 1:
+        raise Failure("expected one cover over the right monitor, seen windows %s" % covers(s))
+    s.wait_screen("the right monitor covered",
+                  [("right monitor", x, y, BOARD) for x in range(1000, 1920, 200)
+                   for y in range(40, 1080, 200)])
+    # Moved or resized by another program, the board goes back over its monitor.
+    want = (0, 0, 960, 1080)
+    for name, words in [("moved", ["windowmove", s.window, 200, 150]),
+                        ("resized", ["windowsize", s.window, 500, 400])]:
+        s.xdotool(*words)
+        try:
+            wait_for("the board back over its monitor once %s" % name,
+                     lambda: s.window_geometry(s.window) == want)
+        except Failure:
+            raise Failure("%s: window geometry %s, expected %s"
+                          % (name, s.window_geometry(s.window), want))
+        print("ok: %s, the board is back over its monitor" % name, flush=True)
+    s.wait_screen("the board laid out again")
 
 
 class KioskTwoMonitors(TwoMonitors):
