@@ -5,6 +5,7 @@
 #include "platform/input_method.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,14 +136,19 @@ void MonitorCoversTest::coversGoWithTheBoard()
 
 int main(int argc, char** argv)
 {
+    // Named relative to the current folder: the platform's options are split
+    // at colons, which a Windows path has.
+    const QString home = QDir::currentPath();
     QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("monitors.json"));
-    QFile file(config);
+    if (!folder.isValid() || !QDir::setCurrent(folder.path()))
+        return 2;
+    QFile file(QStringLiteral("monitors.json"));
     if (!file.open(QIODevice::WriteOnly) || file.write(Monitors) < 0)
         return 2;
     file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-    QApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=monitors.json");
+    QApplication app(argc, argv); // reads the file
+    QDir::setCurrent(home);       // so that the folder can go
     MonitorCoversTest test;
     return QTest::qExec(&test, argc, argv);
 }
