@@ -10,6 +10,7 @@ session and screen those of board_e2e.py and board_screen.py.
 """
 
 import argparse
+import ctypes
 import os
 import shutil
 import signal
@@ -273,6 +274,63 @@ def scenario_keyboard_held(s):
     s.log_pos = len(s.log_lines())
     s.started()
     expect_keyboard(s, "the board started again", True)
+
+
+LIBC = ctypes.CDLL(None, use_errno=True)
+PTRACE_DETACH, PTRACE_SEIZE, PTRACE_INTERRUPT = 17, 0x4206, 0x4207
+WALL = 0x40000000
+
+
+class FrozenThread:
+    """The board's main thread alone stopped, as a hung event loop would be,
+    its other threads running; resumed on leaving."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def __enter__(self):
+        if LIBC.ptrace(PTRACE_SEIZE, self.pid, None, None) != 0:
+            raise Failure("cannot trace the board: %s" % os.strerror(ctypes.get_errno()))
+        LIBC.ptrace(PTRACE_INTERRUPT, self.pid, None, None)
+        os.waitpid(self.pid, WALL)
+        return self
+
+    def __exit__(self, *_):
+        LIBC.ptrace(PTRACE_DETACH, self.pid, None, None)
+        return False
+
+
+def can_trace():
+    child = subprocess.Popen(["sleep", "30"])
+    try:
+        if LIBC.ptrace(PTRACE_SEIZE, child.pid, None, None) != 0:
+            return "ptrace is not permitted here: %s" % os.strerror(ctypes.get_errno())
+        LIBC.ptrace(PTRACE_DETACH, child.pid, None, None)
+        return None
+    finally:
+        child.kill()
+        child.wait()
+
+
+def scenario_keyboard_frozen(s):
+    """A board whose main thread hangs lets go of the keyboard, and holds it
+    again once the thread goes on."""
+    sc = s.scene
+    expect_keyboard(s, "the board in front", True)
+    print("step: the board's main thread stopped", flush=True)
+    with FrozenThread(s.board.pid):
+        expect_keyboard(s, "the board hanging", False)
+        s.key("alt+Tab")
+        wait_for("Alt+Tab to reach openbox while the board hangs",
+                 lambda: active_window(s) == s.other)
+    print("step: the board's main thread goes on", flush=True)
+    wait_for("the board to lose the activation it had", lambda: active_window(s) == s.other)
+    expect_keyboard(s, "the other window in front", False)
+    s.click(*sc.bare_point())
+    wait_for("the board active again after a click on it", lambda: active_window(s) == s.window)
+    expect_keyboard(s, "the board in front again", True)
+    sc.show(2)
+    s.step("key 2", lambda: s.key("2"), say("2"))
 
 
 MONITOR_RIGHT = MONITORS[1]
@@ -707,6 +765,7 @@ SCENARIOS = {
     "kiosk-two-monitors": (KioskTwoMonitors, scenario_kiosk_two_monitors),
     "keyboard-held": (OtherWindowFirst, scenario_keyboard_held),
     "covered-monitors": (TwoMonitorsOtherWindow, scenario_covered_monitors),
+    "keyboard-frozen": (OtherWindowFirst, scenario_keyboard_frozen),
     "layouts": (Session, scenario_layouts),
     "second-start": (SharedRuntime, scenario_second_start),
     "qt-options": (QtOptions, scenario_qt_options),
@@ -717,7 +776,7 @@ SCENARIOS = {
 
 TOOLS = {"screen-changes": ["xrandr"], "two-monitors": ["xrandr"],
          "kiosk-two-monitors": ["xrandr"], "layouts": ["setxkbmap"], "second-start": ["xmessage"],
-         "keyboard-held": ["xmessage", "openbox"], "covered-monitors": ["xrandr", "xmessage", "openbox"],
+         "keyboard-held": ["xmessage", "openbox"], "keyboard-frozen": ["xmessage", "openbox"], "covered-monitors": ["xrandr", "xmessage", "openbox"],
          "first-place": ["unshare"], "wayland": ["cage", "grim", "Xwayland"]}
 
 
@@ -740,8 +799,8 @@ def main():
     if missing:
         print("FAIL: %s not installed (scripts/install-deps.sh test installs them)" % " ".join(missing))
         return 1
-    if args.scenario == "first-place":
-        why = can_unshare()
+    if args.scenario in ("first-place", "keyboard-frozen"):
+        why = can_unshare() if args.scenario == "first-place" else can_trace()
         if why:
             print("SKIP: %s" % why)
             return SKIPPED
