@@ -9,7 +9,6 @@
 #include "board/screen_cover.h"
 #include "platform/keyboard_hold.h"
 #include "platform/one_board.h"
-#include "platform/window_commands.h"
 
 #include <memory>
 
@@ -26,10 +25,9 @@ void BringToFront(TForm1& form)
 
 // What keeps the child on the board on an ordinary desktop: the keyboard
 // held while the board is in front, the other monitors covered, the board
-// back over its screen whatever moves it, and no window commands.
+// back over its screen whatever moves it.
 void KeepChildIn(TForm1& form)
 {
-    IgnoreWindowCommands(&form);
     new KeyboardHold(&form);
     new MonitorCovers(&form);
     if (auto* cover = form.findChild<ScreenCover*>())

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QWidget;
+#include <QtGlobal>
 
-// Keeps the system's window commands (move, size, minimise, maximise, restore,
-// the window menu and the menu-bar key) from `window` for as long as it
-// lives; its close command stays, which Alt+F4 gives. Windows only: other
-// platforms have no such commands of their own.
-void IgnoreWindowCommands(QWidget* window);
+class QByteArray;
+
+// Whether a native message to a window is one of the system's window
+// commands that the board's window ignores: move, size, minimise, maximise,
+// the window menu and the menu-bar key, and the Alt+Space that opens the
+// window menu. Close stays, which Alt+F4 gives, and restore. Sets
+// the message's answer when it is. Windows only; elsewhere never.
+bool IgnoreWindowCommand(const QByteArray& eventType, void* message, qintptr* result);

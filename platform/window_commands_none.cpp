@@ -2,4 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window_commands.h"
 
-void IgnoreWindowCommands(QWidget*) {}
+bool IgnoreWindowCommand(const QByteArray&, void*, qintptr*)
+{
+    return false;
+}
