@@ -127,6 +127,7 @@ def scenario_two_monitors(s):
     keys reach it with the pointer on the other monitor."""
     sc = s.scene
     s.step("pointer onto the right monitor", lambda: s.move(1500, 540))
+    expect_keyboard(s, "no window manager", True)
     sc.show(3)
     s.step("key 3 with the pointer on the right monitor", lambda: s.key("3"), say("3"))
     sc.paint(PALETTE[5][1])
