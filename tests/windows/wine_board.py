@@ -163,6 +163,7 @@ class Board:
             return found[0] if found else None
 
         wid = wait_for("the board's window to be mapped", window)
+        self.window = wid
 
         def geometry():
             return geometry_of(x("xwininfo", "-id", wid))
@@ -265,6 +266,18 @@ def scenario_keys(args, prefix):
         if focused_window() != own:
             raise Failure("after %s: the focus is on window %s, not the board's %s"
                           % (" ".join(keys), focused_window(), own))
+    # Moved by another program, the board goes back over the screen.
+    x("xdotool", "windowmove", board.window, "200", "150")
+    want = (0, 0, board.width, board.height)
+
+    def geometry():
+        return geometry_of(x("xwininfo", "-id", board.window))
+
+    try:
+        wait_for("the board back over the screen", lambda: geometry() == want)
+    except Failure:
+        raise Failure("moved: window geometry %s, expected %s" % (geometry(), want))
+    print("ok: moved by another program, the board is back over the screen", flush=True)
     # Alt+Space, then C would close the board through the window menu; C is
     # the board's own key instead.
     board.key("alt+space, then c", ["alt+space", "c"], say(CHANGE_WORD))
