@@ -5,6 +5,9 @@
 #include "app/window_icon.h"
 #include "board/board_form.h"
 #include "board/exception_display.h"
+#include "board/monitor_covers.h"
+#include "board/screen_cover.h"
+#include "platform/keyboard_hold.h"
 #include "platform/one_board.h"
 
 #include <memory>
@@ -18,6 +21,17 @@ void BringToFront(TForm1& form)
     form.show();
     form.raise();
     form.activateWindow();
+}
+
+// What keeps the child on the board on an ordinary desktop: the keyboard
+// held while the board is in front, the other monitors covered, the board
+// back over its screen whatever moves it.
+void KeepChildIn(TForm1& form)
+{
+    new KeyboardHold(&form);
+    new MonitorCovers(&form);
+    if (auto* cover = form.findChild<ScreenCover*>())
+        cover->FollowWindow();
 }
 
 } // namespace
@@ -46,6 +60,7 @@ int RunBoardProgram(int argc, char** argv, WindowIcon icon)
         QObject::connect(&oneBoard, &OneBoard::frontWanted, form.get(),
                          [&form] { BringToFront(*form); });
         form->show();
+        KeepChildIn(*form);
         app.exec();
     } catch (const std::exception& error) {
         ShowException(error);

@@ -29,6 +29,14 @@ constexpr int OpenSideWidth = 100;
 constexpr int OpenTopHeight = 90;
 constexpr int PlayShapeSize = 168;
 
+// No caption bar and no system menu; on Windows also above the taskbar and
+// every other program's window.
+constexpr Qt::WindowFlags BoardWindowFlags = Qt::Window | Qt::FramelessWindowHint
+#ifdef Q_OS_WIN
+                                             | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint
+#endif
+    ;
+
 // Where the board was laid out by its designer; the window then covers its screen.
 constexpr QRect DesignGeometry(217, 188, 773, 450);
 
@@ -81,7 +89,7 @@ TForm1::~TForm1()
 
 void TForm1::BuildDesignControls()
 {
-    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowFlags(BoardWindowFlags);
     setWindowTitle(ApplicationTitle);
     setGeometry(DesignGeometry);
     setFocusPolicy(Qt::StrongFocus);

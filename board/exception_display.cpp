@@ -21,5 +21,7 @@ void ShowException(const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle, ExceptionText(message),
                     QMessageBox::Ok);
+    // Above the board, which stays above every other window on Windows.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
 }

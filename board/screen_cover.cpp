@@ -1,5 +1,6 @@
 #include "board/screen_cover.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -35,11 +36,37 @@ void ScreenCover::CoverSoon()
     });
 }
 
+void ScreenCover::FollowWindow()
+{
+    window_->installEventFilter(this);
+}
+
+bool ScreenCover::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::ActivationChange:
+            if (window_->isVisible())
+                CoverSoon();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void ScreenCover::Cover()
 {
     QScreen* screen = window_->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    const Qt::WindowStates state = window_->windowState();
+    if (window_->isVisible() && !(state & (Qt::WindowMinimized | Qt::WindowFullScreen)))
+        window_->setWindowState(state | Qt::WindowFullScreen);
     if (screen && window_->geometry() != screen->geometry())
         window_->setGeometry(screen->geometry());
 }

@@ -17,6 +17,13 @@ public:
     // Gives the window the screen its size, now.
     void Cover();
 
+    // Also puts the window back over its screen, full screen, whenever it
+    // is moved, resized, leaves full screen or loses activation.
+    void FollowWindow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Watch(QScreen* screen);
     void CoverSoon();

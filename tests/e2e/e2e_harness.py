@@ -169,6 +169,32 @@ def readable(line):
 
 
 
+def keyboard_grabbed(display):
+    """Whether some client of the X server holds the keyboard: a grab of our
+    own is refused then (AlreadyGrabbed), and let go at once otherwise."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_int, ctypes.c_ulong]
+    x11.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise Failure("could not open display %s to look at the keyboard" % display)
+    try:
+        grab_mode_async, grab_success = 1, 0
+        status = x11.XGrabKeyboard(connection, x11.XDefaultRootWindow(connection), 0,
+                                   grab_mode_async, grab_mode_async, 0)
+        if status == grab_success:
+            x11.XUngrabKeyboard(connection, 0)
+        return status != grab_success
+    finally:
+        x11.XCloseDisplay(connection)
+
+
 def geometry_of(xwininfo):
     """(left, top, width, height) from what `xwininfo -id WINDOW` prints."""
     values = {}

@@ -22,10 +22,10 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_harness  # noqa: E402
 from board_e2e import Session, touch_edge  # noqa: E402
-from board_screen import (CHANGE_WORD, PALETTE, RESET_WORD, START_UP_SPEECH, Scene,  # noqa: E402
+from board_screen import (BOARD, CHANGE_WORD, PALETTE, RESET_WORD, START_UP_SPEECH, Scene,  # noqa: E402
                           number_word)
-from e2e_harness import (DEADLINE, Failure, Image, run_scenario, say, spawn,  # noqa: E402
-                         wait_for)
+from e2e_harness import (DEADLINE, Failure, Image, keyboard_grabbed, run_scenario,  # noqa: E402
+                         say, spawn, wait_for)
 
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these runs
 NOBODY = 65534
@@ -127,11 +127,31 @@ def scenario_two_monitors(s):
     keys reach it with the pointer on the other monitor."""
     sc = s.scene
     s.step("pointer onto the right monitor", lambda: s.move(1500, 540))
+    expect_keyboard(s, "no window manager", True)
     sc.show(3)
     s.step("key 3 with the pointer on the right monitor", lambda: s.key("3"), say("3"))
     sc.paint(PALETTE[5][1])
     s.step("key b there", lambda: s.key("b"), say(PALETTE[5][0]))
     # Alt+F4 too goes to the board from there.
+    # The other monitor is covered in the board's colour, with no window manager too.
+    if len(covers(s)) != 1:
+        raise Failure("expected one cover over the right monitor, seen windows %s" % covers(s))
+    s.wait_screen("the right monitor covered",
+                  [("right monitor", x, y, BOARD) for x in range(1000, 1920, 200)
+                   for y in range(40, 1080, 200)])
+    # Moved or resized by another program, the board goes back over its monitor.
+    want = (0, 0, 960, 1080)
+    for name, words in [("moved", ["windowmove", s.window, 200, 150]),
+                        ("resized", ["windowsize", s.window, 500, 400])]:
+        s.xdotool(*words)
+        try:
+            wait_for("the board back over its monitor once %s" % name,
+                     lambda: s.window_geometry(s.window) == want)
+        except Failure:
+            raise Failure("%s: window geometry %s, expected %s"
+                          % (name, s.window_geometry(s.window), want))
+        print("ok: %s, the board is back over its monitor" % name, flush=True)
+    s.wait_screen("the board laid out again")
 
 
 class KioskTwoMonitors(TwoMonitors):
@@ -164,6 +184,212 @@ def scenario_kiosk_two_monitors(s):
     sc.show(4)
     s.step("key 4 there", lambda: s.key("4"), say("4"))
     touch_edge(s, "right")
+
+
+# ---------------------------------------------------------------------------
+# An ordinary desktop: the board holds the keyboard and covers the other monitors
+
+
+def other_window(s, left, top, width, height, text="other program"):
+    """An xmessage at that place, mapped and managed; (process, window)."""
+    proc = spawn(["xmessage", "-geometry", "%dx%d+%d+%d" % (width, height, left, top),
+                  "-buttons", "okay:0", text], env=s.env, stdout=subprocess.DEVNULL,
+                 stderr=subprocess.DEVNULL)
+    s.processes.append(proc)
+    found = wait_for("the other window to be mapped", lambda: s.run(
+        ["xdotool", "search", "--sync", "--onlyvisible", "--class", "xmessage"], check=False).split())
+    return proc, found[0]
+
+
+def active_window(s):
+    return s.run(["xdotool", "getactivewindow"], check=False).strip()
+
+
+def expect_keyboard(s, step, held):
+    try:
+        wait_for("the keyboard %s" % ("held" if held else "free"),
+                 lambda: keyboard_grabbed(s.display) == held)
+    except Failure:
+        raise Failure("%s: expected the keyboard %s, it is %s" % (
+            step, "held by the board" if held else "free", "held" if not held else "free"))
+    print("ok: %s: the keyboard is %s" % (step, "held" if held else "free"), flush=True)
+
+
+def expect_board_active(s, step, other):
+    if active_window(s) != s.window:
+        raise Failure("%s: the active window is %s, expected the board %s (the other window "
+                      "is %s)" % (step, active_window(s), s.window, other))
+    focus = s.run(["xdotool", "getwindowfocus", "-f"]).strip()
+    if focus == other:
+        raise Failure("%s: the other window has the keyboard focus" % step)
+
+
+class OtherWindowFirst(Session):
+    """An xmessage already open, over part of the screen, when the board starts."""
+
+    def start_board(self):
+        if not getattr(self, "other", None):
+            self.other_proc, self.other = other_window(self, 100, 100, 400, 200)
+        super().start_board()
+
+    def quit(self):
+        super().quit()
+        expect_keyboard(self, "the board ended with Alt+F4", False)
+
+
+# The window manager's shortcuts (openbox's defaults), each followed by a
+# digit of the board's: the board stays the active window, holds the
+# keyboard, and hears the digit.
+WM_SHORTCUTS = ["alt+Tab", "shift+alt+Tab", "super", "Super_R", "alt+Escape", "ctrl+alt+Right",
+                "super+e", "alt+F3"]
+
+
+def scenario_keyboard_held(s):
+    """Under openbox with another window open, the board keeps the keyboard
+    while it is in front: Alt+Tab and Super change nothing; Alt+F4 quits and
+    lets go; a board killed outright leaves the keyboard free."""
+    sc = s.scene
+    expect_keyboard(s, "the board in front", True)
+    for n, keys in enumerate(WM_SHORTCUTS):
+        digit = n % 9 + 1
+        sc.show(digit)
+        s.step("%s, then %d" % (keys, digit), lambda: s.key(keys, str(digit)), say(str(digit)))
+        expect_board_active(s, keys, s.other)
+    # Alt+Space is openbox's window menu; here it is the board's space bar.
+    sc.paint(PALETTE[0][1])
+    s.step("alt+space", lambda: s.key("alt+space"), say(PALETTE[0][0]))
+    expect_board_active(s, "alt+space", s.other)
+    expect_keyboard(s, "after the shortcuts", True)
+
+    print("step: the board killed outright", flush=True)
+    os.killpg(s.board.pid, signal.SIGKILL)
+    s.board.wait(DEADLINE)
+    expect_keyboard(s, "the board killed", False)
+    # The window manager has the keys again.
+    s.key("alt+Tab")
+    wait_for("Alt+Tab to reach openbox and activate the other window",
+             lambda: active_window(s) == s.other)
+
+    s.start_board()
+    s.scene = Scene(s.width, s.height)
+    s.log_pos = len(s.log_lines())
+    s.started()
+    expect_keyboard(s, "the board started again", True)
+
+
+LIBC = ctypes.CDLL(None, use_errno=True)
+PTRACE_DETACH, PTRACE_SEIZE, PTRACE_INTERRUPT = 17, 0x4206, 0x4207
+WALL = 0x40000000
+
+
+class FrozenThread:
+    """The board's main thread alone stopped, as a hung event loop would be,
+    its other threads running; resumed on leaving."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def __enter__(self):
+        if LIBC.ptrace(PTRACE_SEIZE, self.pid, None, None) != 0:
+            raise Failure("cannot trace the board: %s" % os.strerror(ctypes.get_errno()))
+        LIBC.ptrace(PTRACE_INTERRUPT, self.pid, None, None)
+        os.waitpid(self.pid, WALL)
+        return self
+
+    def __exit__(self, *_):
+        LIBC.ptrace(PTRACE_DETACH, self.pid, None, None)
+        return False
+
+
+def can_trace():
+    child = subprocess.Popen(["sleep", "30"])
+    try:
+        if LIBC.ptrace(PTRACE_SEIZE, child.pid, None, None) != 0:
+            return "ptrace is not permitted here: %s" % os.strerror(ctypes.get_errno())
+        LIBC.ptrace(PTRACE_DETACH, child.pid, None, None)
+        return None
+    finally:
+        child.kill()
+        child.wait()
+
+
+def scenario_keyboard_frozen(s):
+    """A board whose main thread hangs lets go of the keyboard, and holds it
+    again once the thread goes on."""
+    sc = s.scene
+    expect_keyboard(s, "the board in front", True)
+    print("step: the board's main thread stopped", flush=True)
+    with FrozenThread(s.board.pid):
+        expect_keyboard(s, "the board hanging", False)
+        s.key("alt+Tab")
+        wait_for("Alt+Tab to reach openbox while the board hangs",
+                 lambda: active_window(s) == s.other)
+    print("step: the board's main thread goes on", flush=True)
+    wait_for("the board to lose the activation it had", lambda: active_window(s) == s.other)
+    expect_keyboard(s, "the other window in front", False)
+    s.click(*sc.bare_point())
+    wait_for("the board active again after a click on it", lambda: active_window(s) == s.window)
+    expect_keyboard(s, "the board in front again", True)
+    sc.show(2)
+    s.step("key 2", lambda: s.key("2"), say("2"))
+
+
+MONITOR_RIGHT = MONITORS[1]
+
+
+class TwoMonitorsOtherWindow(TwoMonitors):
+    """Two monitors under openbox, an xmessage open on the right one."""
+
+    def start_board(self):
+        if not getattr(self, "other", None):
+            self.other_proc, self.other = other_window(self, 1200, 300, 400, 200)
+        super().start_board()
+
+
+def covers(s):
+    return s.run(["xdotool", "search", "--onlyvisible", "--name", "^cover"], check=False).split()
+
+
+def scenario_covered_monitors(s):
+    """The other monitor is covered in the board's colour: a click there
+    reaches nothing; the cover goes with its monitor and comes back with it."""
+    sc = s.scene
+    expect_keyboard(s, "the board in front", True)
+    right = [(x, y, BOARD) for x in range(980, 1920, 90) for y in range(20, 1080, 90)]
+
+    def right_shows(colour_ok):
+        img = s.grab()
+        return all(colour_ok(img.px(x, y)) for x, y, _ in right)
+
+    try:
+        wait_for("the right monitor covered", lambda: right_shows(lambda c: c == BOARD))
+    except Failure:
+        raise Failure("the right monitor is not covered in the board's colour (screenshot "
+                      "kept: %s)" % s.keep(s.grab(), "right-monitor"))
+    if len(covers(s)) != 1:
+        raise Failure("expected one cover, seen windows %s" % covers(s))
+    # xmessage's button lies under the cover; a click through would end it.
+    left, top, width, height = s.window_geometry(s.other)
+    s.click(left + 30, top + height - 18)
+    s.click(1500, 900, repeat=2)
+    sc.show(3)
+    s.step("key 3 after the clicks", lambda: s.key("3"), say("3"))
+    if s.other_proc.poll() is not None:
+        raise Failure("the click on the cover reached the other window: xmessage ended")
+    expect_board_active(s, "the clicks on the cover", s.other)
+
+    print("step: the right monitor goes", flush=True)
+    s.run(["xrandr", "--delmonitor", MONITOR_RIGHT[0]])
+    wait_for("the cover to go with its monitor", lambda: not covers(s))
+    wait_for("the other window to show again",
+             lambda: s.grab().px(left + width // 2, top + 20) != BOARD)
+    s.wait_screen("the board on the left monitor still")
+
+    print("step: the right monitor comes back", flush=True)
+    s.run(["xrandr", "--setmonitor", *MONITOR_RIGHT])
+    wait_for("a cover over the monitor again", lambda: len(covers(s)) == 1)
+    wait_for("the right monitor covered again", lambda: right_shows(lambda c: c == BOARD))
+    expect_keyboard(s, "the monitors changed", True)
 
 
 # ---------------------------------------------------------------------------
@@ -606,6 +832,9 @@ SCENARIOS = {
     "screen-changes": (ChangingScreen, scenario_screen_changes),
     "two-monitors": (TwoMonitors, scenario_two_monitors),
     "kiosk-two-monitors": (KioskTwoMonitors, scenario_kiosk_two_monitors),
+    "keyboard-held": (OtherWindowFirst, scenario_keyboard_held),
+    "covered-monitors": (TwoMonitorsOtherWindow, scenario_covered_monitors),
+    "keyboard-frozen": (OtherWindowFirst, scenario_keyboard_frozen),
     "layouts": (Session, scenario_layouts),
     "second-start": (SharedRuntime, scenario_second_start),
     "qt-options": (QtOptions, scenario_qt_options),
@@ -616,6 +845,7 @@ SCENARIOS = {
 
 TOOLS = {"screen-changes": ["xrandr"], "two-monitors": ["xrandr"],
          "kiosk-two-monitors": ["xrandr"], "layouts": ["setxkbmap"], "second-start": ["xmessage"],
+         "keyboard-held": ["xmessage", "openbox"], "keyboard-frozen": ["xmessage", "openbox"], "covered-monitors": ["xrandr", "xmessage", "openbox"],
          "first-place": ["unshare"], "wayland": ["cage", "grim", "Xwayland"]}
 
 
@@ -638,8 +868,8 @@ def main():
     if missing:
         print("FAIL: %s not installed (scripts/install-deps.sh test installs them)" % " ".join(missing))
         return 1
-    if args.scenario == "first-place":
-        why = can_unshare()
+    if args.scenario in ("first-place", "keyboard-frozen"):
+        why = can_unshare() if args.scenario == "first-place" else can_trace()
         if why:
             print("SKIP: %s" % why)
             return SKIPPED

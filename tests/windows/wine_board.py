@@ -9,6 +9,11 @@ started (DISPLAY) in the prefix it made (WINEPREFIX).
         clicks on neighbouring number panels are two clicks, AltGr+A (á on the
         US international layout the X server is given) paints grey, and
         Alt+F4 ends the board with exit code 0.
+    wine_board.py keys --program pindoro.exe --voice govcapi.dll --work DIR
+        the board holds the keyboard (its low-level hook) while in front:
+        the shell's keys never reach it, its own keys, Ctrl+Space and Alt+F4
+        do; the hook goes when another program comes to the front, comes
+        back with the board, and goes at exit.
 (The setup program's scenarios, in wine_setup.py, use its Prefix and Board.)
 
 Input goes in through xdotool, the screen comes back through ImageMagick's
@@ -25,7 +30,7 @@ import sys
 # The screen, the voice log and the waits are those of the end-to-end runs.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 import e2e_harness  # noqa: E402
-from board_screen import BOARD, PALETTE, PEACH, START_UP_SPEECH  # noqa: E402
+from board_screen import BOARD, CHANGE_WORD, PALETTE, PEACH, START_UP_SPEECH  # noqa: E402
 from e2e_harness import Failure, Image, geometry_of, say  # noqa: E402
 
 DEADLINE = 30.0  # seconds for any one condition; Wine starts slowly on two cores
@@ -58,6 +63,10 @@ class Prefix:
         out = open(os.path.join(self.work, "wine-output.txt"), "ab")
         return subprocess.Popen(["wine", program], cwd=self.work, env=self.env,
                                 stdout=out, stderr=subprocess.STDOUT)
+
+    def output(self):
+        with open(os.path.join(self.work, "wine-output.txt"), errors="replace") as out:
+            return out.read()
 
     def run(self, *argv):
         """Runs a Windows program to its end, and whatever it left running."""
@@ -154,6 +163,7 @@ class Board:
             return found[0] if found else None
 
         wid = wait_for("the board's window to be mapped", window)
+        self.window = wid
 
         def geometry():
             return geometry_of(x("xwininfo", "-id", wid))
@@ -223,9 +233,88 @@ def scenario_board(args, prefix):
     board.quit()
 
 
+# What the board logs as it takes and lets go of the keyboard (pindoro.keyboard).
+HELD, LET_GO = "keyboard held", "keyboard let go"
+
+
+def keyboard_log(prefix):
+    return [line.split(": ", 1)[1] for line in prefix.output().splitlines()
+            if line.startswith("pindoro.keyboard: ")]
+
+
+def expect_keyboard_log(prefix, step, expected):
+    try:
+        wait_for(step, lambda: keyboard_log(prefix) == expected)
+    except Failure:
+        raise Failure("%s: the board's keyboard log %s, expected %s"
+                      % (step, keyboard_log(prefix), expected))
+    print("ok: %s: %s" % (step, " | ".join(expected)), flush=True)
+
+
+def focused_window():
+    return x("xdotool", "getwindowfocus", "-f").strip()
+
+
+# Keys the hook keeps from the shell, each followed by a key of the board's:
+# only that key's words are heard, so the first never reached the board
+# (Alt+Space would paint, and the window menu would hold up the keys after it)
+# and the board is still in front.
+SWALLOWED = [["alt+space"], ["alt+Tab"], ["shift+alt+Tab"], ["alt+Escape"], ["ctrl+Escape"],
+             ["ctrl+shift+Escape"], ["super"], ["Super_R"], ["Menu"]]
+
+
+def scenario_keys(args, prefix):
+    prefix.place_voice(args.voice)
+    prefix.env["WINEQT_LOGGING_RULES"] = "pindoro.keyboard.debug=true"
+    board = Board(prefix, os.path.abspath(args.program))
+    board.started()
+    own = focused_window()
+    expect_keyboard_log(prefix, "the hook installed with the board in front", [HELD])
+    for n, keys in enumerate(SWALLOWED):
+        digit = str(n % 9 + 1)
+        board.key(" ".join(keys) + ", then " + digit, keys + [digit], say(digit))
+        if focused_window() != own:
+            raise Failure("after %s: the focus is on window %s, not the board's %s"
+                          % (" ".join(keys), focused_window(), own))
+    # Moved by another program, the board goes back over the screen.
+    x("xdotool", "windowmove", board.window, "200", "150")
+    want = (0, 0, board.width, board.height)
+
+    def geometry():
+        return geometry_of(x("xwininfo", "-id", board.window))
+
+    try:
+        wait_for("the board back over the screen", lambda: geometry() == want)
+    except Failure:
+        raise Failure("moved: window geometry %s, expected %s" % (geometry(), want))
+    print("ok: moved by another program, the board is back over the screen", flush=True)
+    # Alt+Space, then C would close the board through the window menu; C is
+    # the board's own key instead.
+    board.key("alt+space, then c", ["alt+space", "c"], say(CHANGE_WORD))
+    # The Windows key held while R goes by: the shell never saw it, the board sees R.
+    board.key("super+r", ["super+r"], say(PALETTE[0][0]), [(128 + 84, 108 + 84, RED)])
+    # Ctrl+Space is the input method's, and reaches the board as a space.
+    board.key("ctrl+space", ["ctrl+space"], say(PALETTE[0][0]))
+
+    # Another program in front: the hook goes, and comes back with the board.
+    other = prefix.start("notepad")
+    expect_keyboard_log(prefix, "the hook removed with notepad in front", [HELD, LET_GO])
+    # Closed as its close button would, which the board's cover leaves out of reach.
+    subprocess.run(["wine", "taskkill", "/im", "notepad.exe"], env=prefix.env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=DEADLINE)
+    try:
+        other.wait(DEADLINE)
+    except subprocess.TimeoutExpired:
+        raise Failure("notepad did not end on taskkill")
+    expect_keyboard_log(prefix, "the hook back with the board", [HELD, LET_GO, HELD])
+    board.key("alt+space, then 7", ["alt+space", "7"], say("7"))
+    board.quit()
+    expect_keyboard_log(prefix, "the hook removed at exit", [HELD, LET_GO, HELD, LET_GO])
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=["board"])
+    parser.add_argument("scenario", choices=["board", "keys"])
     parser.add_argument("--program")
     parser.add_argument("--voice", required=True)
     parser.add_argument("--work", required=True)
@@ -236,7 +325,7 @@ def main():
     os.makedirs(args.work)
     prefix = Prefix(args.work)
     try:
-        scenario_board(args, prefix)
+        {"board": scenario_board, "keys": scenario_keys}[args.scenario](args, prefix)
     except Failure as failure:
         print("FAIL: %s" % failure, flush=True)
         output = os.path.join(args.work, "wine-output.txt")

@@ -1,0 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "board/board_form.h"
+
+#include "platform/window_commands.h"
+
+// The system's commands to move, size or minimise the window reach it here,
+// sent to its window procedure, before the toolkit acts on them.
+bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    return IgnoreWindowCommand(eventType, message, result) ||
+           QWidget::nativeEvent(eventType, message, result);
+}

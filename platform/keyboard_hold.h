@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+class QWidget;
+
+// The platform's hold of the keyboard for one window: a low-level keyboard
+// hook on Windows, a keyboard grab on X. Destroying it lets go.
+class KeyboardGrip
+{
+public:
+    virtual ~KeyboardGrip() = default;
+};
+
+// Whether this platform lets a program hold the keyboard at all (not on
+// Wayland, nor on Qt's offscreen platform).
+bool KeyboardCanBeHeld();
+
+// Takes the keyboard for `window`; nothing when another program holds it now.
+std::unique_ptr<KeyboardGrip> GripKeyboard(QWidget* window);
+
+// Holds the keyboard for a window while it is the active window, so that the
+// desktop's task switcher, start menu and window menu stay shut; lets go as
+// soon as the window loses activation, is hidden or minimised, and when the
+// hold ends.
+class KeyboardHold : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KeyboardHold(QWidget* window);
+    ~KeyboardHold() override;
+
+    bool held() const { return grip_ != nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Follow();
+    void LetGo();
+
+    QWidget* window_;
+    std::unique_ptr<KeyboardGrip> grip_;
+    QTimer retry_; // while another program holds the keyboard
+};
