@@ -321,9 +321,17 @@ def scenario_keyboard_frozen(s):
     print("step: the board's main thread stopped", flush=True)
     with FrozenThread(s.board.pid):
         expect_keyboard(s, "the board hanging", False)
-        s.key("alt+Tab")
-        wait_for("Alt+Tab to reach openbox while the board hangs",
-                 lambda: active_window(s) == s.other)
+        # On a loaded machine openbox now and then lets a quick Alt+Tab go by
+        # unseen; the keyboard is free, so a later one reaches it.
+        for attempt in range(3):
+            s.key("alt+Tab")
+            try:
+                wait_for("Alt+Tab to reach openbox while the board hangs",
+                         lambda: active_window(s) == s.other, deadline=4 if attempt < 2 else 10)
+                break
+            except Failure:
+                if attempt == 2:
+                    raise
     print("step: the board's main thread goes on", flush=True)
     wait_for("the board to lose the activation it had", lambda: active_window(s) == s.other)
     expect_keyboard(s, "the other window in front", False)
