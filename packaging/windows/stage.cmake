@@ -1,5 +1,5 @@
-# Copies the shipped files into a fresh staging folder and strips them, where
-# the toolchain has a strip.
+# Copies the shipped files into a fresh staging folder and strips the programs
+# and DLLs among them, where the toolchain has a strip.
 #   cmake -DSTAGE=<folder> -DFILES=<into=from;...> -DSTRIP=<strip> -P stage.cmake
 file(REMOVE_RECURSE "${STAGE}")
 foreach(entry ${FILES})
@@ -8,7 +8,7 @@ foreach(entry ${FILES})
   get_filename_component(folder "${STAGE}/${into}" DIRECTORY)
   file(MAKE_DIRECTORY "${folder}")
   file(COPY_FILE "${from}" "${STAGE}/${into}")
-  if(STRIP)
+  if(STRIP AND into MATCHES "\\.(exe|dll)$")
     execute_process(COMMAND "${STRIP}" --strip-unneeded "${STAGE}/${into}" COMMAND_ERROR_IS_FATAL ANY)
   endif()
 endforeach()
