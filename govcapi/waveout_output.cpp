@@ -19,7 +19,7 @@ namespace
 // write waits at most one block for room, so a cut is noticed quickly, and a
 // reset has little to throw away (as with ALSA's 80 ms buffer).
 constexpr int BlockMilliseconds = 20;
-constexpr std::size_t BlockCount = 4;
+constexpr std::size_t BlockCount = 3;
 
 // Waiting for a block to come back: the event is signalled when one does, and
 // the wait wakes now and then all the same, should a signal be missed.

@@ -3,7 +3,7 @@
 // Drives a voice library as the board does (LoadLibraryW, the two entries by
 // name) through a script of steps, watching the raw capture file that ALSA's
 // file plug-in writes under Wine. One line of output a step:
-//   voice_probe.exe LIBRARY CAPTURE STEP...
+//   voice_probe.exe LIBRARY|none CAPTURE STEP...
 // Steps:
 //   say:HEX        speaks the Big5 bytes HEX          -> "call <µs on this thread>"
 //   stop           stops speech                        -> "call <µs>"
@@ -15,13 +15,21 @@
 //   sleep:MS       waits MS ms
 //   unload         FreeLibrary                         -> "unload <result>"
 //   exit           ExitProcess(0), whatever is playing
+// The floor, a plain waveOut client that keeps its device open:
+//   floor-open     opens the device (22050 Hz mono 16-bit)
+//   floor-play:MS  queues MS ms of a tone in one block  -> "call <µs>"
+//   floor-stop     waveOutReset                        -> "call <µs>"
 // Exit code 0 when the script ran to its end, 2 when a wait ran out.
 
 #include <windows.h>
 
+#include <mmsystem.h>
+
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -110,6 +118,48 @@ std::string Utf8(const wchar_t* wide)
     return out;
 }
 
+// The floor: nothing between the call and the device but waveOut itself.
+class Floor
+{
+public:
+    bool Open()
+    {
+        WAVEFORMATEX format{};
+        format.wFormatTag = WAVE_FORMAT_PCM;
+        format.nChannels = 1;
+        format.nSamplesPerSec = Rate;
+        format.wBitsPerSample = 16;
+        format.nBlockAlign = 2;
+        format.nAvgBytesPerSec = Rate * 2;
+        return waveOutOpen(&device_, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) ==
+               MMSYSERR_NOERROR;
+    }
+
+    // Each call queues a block of its own; blocks are kept until the exit.
+    bool Play(int milliseconds)
+    {
+        blocks_.emplace_back(std::size_t(Rate) * milliseconds / 1000);
+        std::vector<std::int16_t>& tone = blocks_.back();
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = std::int16_t(8000 * std::sin(2 * 3.14159265 * 440 * double(i) / Rate));
+        headers_.emplace_back();
+        WAVEHDR& header = headers_.back();
+        header.lpData = reinterpret_cast<LPSTR>(tone.data());
+        header.dwBufferLength = DWORD(tone.size() * 2);
+        return waveOutPrepareHeader(device_, &header, sizeof header) == MMSYSERR_NOERROR &&
+               waveOutWrite(device_, &header, sizeof header) == MMSYSERR_NOERROR;
+    }
+
+    void Stop() { waveOutReset(device_); }
+
+private:
+    static constexpr DWORD Rate = 22050;
+    HWAVEOUT device_ = nullptr;
+    std::vector<std::vector<std::int16_t>> blocks_;
+    // Never moved once queued: a list would do, a deque keeps addresses too.
+    std::deque<WAVEHDR> headers_;
+};
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -118,30 +168,48 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: voice_probe.exe LIBRARY CAPTURE STEP...\n");
         return 64;
     }
-    HMODULE library = LoadLibraryW(argv[1]);
-    if (!library) {
+    // "none": the floor alone, no library.
+    const bool none = std::wstring(argv[1]) == L"none";
+    HMODULE library = none ? nullptr : LoadLibraryW(argv[1]);
+    if (!none && !library) {
         std::printf("load failed %lu\n", GetLastError());
         return 3;
     }
-    const auto say = reinterpret_cast<Say>(reinterpret_cast<void (*)()>(GetProcAddress(library, "GOIME_speechText")));
-    const auto stop = reinterpret_cast<Stop>(reinterpret_cast<void (*)()>(GetProcAddress(library, "GOIME_stopSpeech")));
-    if (!say || !stop) {
+    const auto say = reinterpret_cast<Say>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "GOIME_speechText")));
+    const auto stop = reinterpret_cast<Stop>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "GOIME_stopSpeech")));
+    if (!none && (!say || !stop)) {
         std::printf("entries missing\n");
         return 3;
     }
     const Capture capture(argv[2]);
     long long mark = 0;
+    Floor floor;
     double lastCall = Now();
     for (int i = 3; i < argc; ++i) {
         const std::string step = Utf8(argv[i]);
         const std::string argument = step.substr(step.find(':') + 1);
-        if (step.rfind("say:", 0) == 0 || step == "stop") {
+        if ((step.rfind("say:", 0) == 0 || step == "stop") && !none) {
             const std::string text = step == "stop" ? std::string() : FromHex(argument);
             const double start = Now();
             if (step == "stop")
                 stop();
             else
                 say(text.c_str());
+            lastCall = Now();
+            std::printf("call %.1f\n", (lastCall - start) * 1e6);
+        } else if (step == "floor-open") {
+            if (!floor.Open()) {
+                std::printf("floor none\n");
+                return 2;
+            }
+        } else if (step.rfind("floor-play:", 0) == 0 || step == "floor-stop") {
+            const double start = Now();
+            if (step == "floor-stop")
+                floor.Stop();
+            else if (!floor.Play(std::atoi(argument.c_str())))
+                return 2;
             lastCall = Now();
             std::printf("call %.1f\n", (lastCall - start) * 1e6);
         } else if (step == "mark") {

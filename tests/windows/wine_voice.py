@@ -152,25 +152,44 @@ def long_phrase_then(run, *then):
     return run.probe(library, "say:" + LONG, "sound", "sleep:400", "mark", *then)
 
 
+def tail_ms(run, mark):
+    """How much sound reached ALSA past the capture's size at `mark`."""
+    span = sounding(run.samples(mark))
+    return 0.0 if span is None else (span[1] + 1) * 1000.0 / RATE
+
+
+def mark_of(lines):
+    return int(next(l for l in lines if l[0] == "mark")[1])
+
+
 def check_stop(run):
-    code, lines = long_phrase_then(run, "stop", "still:1500")
+    # The floor first: a plain waveOut client reset mid-tone, in the same
+    # prefix and device (kept open, Wine writes silence after it for as long
+    # as the probe runs). What reaches the file after its reset is what the
+    # path from waveOut to the file holds (Wine's buffers and the file
+    # plug-in's period); a stop of ours may add at most 50 ms to it.
+    run.file_device()
+    code, lines = run.probe("none", "floor-open", "floor-play:20000", "sound", "sleep:400",
+                            "mark", "floor-stop", "sleep:1500")
+    expect(code == 0, "the floor played and was reset (exit %d)" % code)
+    floor = tail_ms(run, mark_of(lines))
+    library = run.install()
+    start = os.path.getsize(run.capture)
+    code, lines = run.probe(library, "mark", "say:" + LONG, "sound", "sleep:400", "mark", "stop",
+                            "still:1500")
     expect(code == 0, "the probe ended (exit %d)" % code)
-    mark = int(next(l for l in lines if l[0] == "mark")[1])
-    after = run.samples(mark)
-    span = sounding(after)
-    tail_ms = 0.0 if span is None else (span[1] + 1) * 1000.0 / RATE
-    expect(tail_ms <= 50, "after the stop, %.1f ms of the phrase reached ALSA (at most 50)" % tail_ms)
-    whole = len(bytes.fromhex(LONG)) // 70  # a rough bound: the whole text is minutes long
-    expect(os.path.getsize(run.capture) / 2 / RATE < whole,
-           "the phrase was cut, not played out (%.1f s captured)" % (os.path.getsize(run.capture) / 2 / RATE))
+    ours = tail_ms(run, int([l for l in lines if l[0] == "mark"][1][1]))
+    expect(ours - floor <= 50,
+           "after the stop, %.1f ms of the phrase reached ALSA; %.1f ms after the floor's reset: "
+           "%.1f ms more (at most 50)" % (ours, floor, ours - floor))
+    captured = (os.path.getsize(run.capture) - start) / 2 / RATE
+    expect(captured < 10, "the phrase was cut, not played out (%.1f s captured)" % captured)
 
 
 def check_cut(run):
     code, lines = long_phrase_then(run, "say:" + TEN_THREE, "still:1500")
     expect(code == 0, "the probe ended (exit %d)" % code)
-    mark = int(next(l for l in lines if l[0] == "mark")[1])
-    after = run.samples(mark)
-    span = sounding(after)
+    span = sounding(run.samples(mark_of(lines)))
     expect(span is not None, "the new phrase was heard")
     seconds = (span[1] - span[0]) / RATE
     expect(seconds < 3.0, "after the new phrase, %.2f s of sound: the old one gave way" % seconds)
