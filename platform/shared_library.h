@@ -15,7 +15,8 @@ public:
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    // An empty library when the file cannot be loaded.
+    // Paths are UTF-8 (on POSIX, passed on as the bytes they are). An empty
+    // library when the file cannot be loaded.
     static SharedLibrary Open(const std::string& path);
     static bool FileExists(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <utility>
 
 namespace
 {
@@ -41,19 +42,25 @@ void SpeechBinding::Load(const std::vector<std::string>& places)
     for (const std::string& place : places) {
         if (VoiceLib)
             break;
-        if (SharedLibrary::FileExists(place) && MayLoad(place)) {
-            VoiceLib = SharedLibrary::Open(place);
-            place_ = place;
-        }
+        if (SharedLibrary::FileExists(place) && MayLoad(place))
+            Bind(SharedLibrary::Open(place), place);
     }
-    if (!VoiceLib) {
-        place_.clear();
+}
+
+void SpeechBinding::Bind(SharedLibrary library, const std::string& place)
+{
+    if (!library)
+        return;
+    StopSpeech = reinterpret_cast<TStopSpeech>(library.Symbol("GOIME_stopSpeech"));
+    SpeechText = reinterpret_cast<TSpeechText>(library.Symbol("GOIME_speechText"));
+    if (!StopSpeech || !SpeechText) {
+        // `library` goes when this returns, before the next place is tried.
+        StopSpeech = nullptr;
+        SpeechText = nullptr;
         return;
     }
-    StopSpeech = reinterpret_cast<TStopSpeech>(VoiceLib.Symbol("GOIME_stopSpeech"));
-    SpeechText = reinterpret_cast<TSpeechText>(VoiceLib.Symbol("GOIME_speechText"));
-    if (!StopSpeech || !SpeechText)
-        Release();
+    VoiceLib = std::move(library);
+    place_ = place;
 }
 
 void SpeechBinding::Speak(const QByteArray& text) const

@@ -26,9 +26,11 @@ class SpeechBinding
 {
 public:
     // Tries each place in order: a file that exists is loaded by its full
-    // path; the first library that loads is kept. A kept library lacking
-    // either entry is released at once. The speech product's own place is
-    // passed over while anyone but root and the user could change it.
+    // path; the first library that loads and exports both entries is kept.
+    // One that lacks either is released at once and the next place tried, so
+    // a foreign library in the speech product's folder cannot silence the
+    // board's own. The speech product's own place is passed over while
+    // anyone but root and the user could change it.
     void Load(const std::vector<std::string>& places);
     // Stops whatever is being spoken, then speaks `text`; nothing without a library.
     void Speak(const QByteArray& text) const;
@@ -42,6 +44,8 @@ public:
     const std::string& place() const { return place_; }
 
 private:
+    // Keeps `library`, loaded from `place`, when it exports both entries.
+    void Bind(SharedLibrary library, const std::string& place);
     void Release();
 
     SharedLibrary VoiceLib;

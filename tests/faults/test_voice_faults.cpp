@@ -95,10 +95,10 @@ void VoiceFaultsTest::brokenVoiceLeavesTheBoardPlaying_data()
     QTest::newRow("a text file, then a voice") << QStringList{text, recorder} << "recorder";
     QTest::newRow("a dependency missing, then a voice")
         << QStringList{lone, recorder} << "recorder";
-    // A library that loads is kept even without its entries: no later place.
+    // A library that loads without both entries is released: the later place speaks.
     QTest::newRow("no text entry, then a voice")
         << QStringList{TestVoicePath(QStringLiteral("recording_voice_without_text")), recorder}
-        << "silent";
+        << "recorder";
 }
 
 void VoiceFaultsTest::brokenVoiceLeavesTheBoardPlaying()

@@ -13,7 +13,7 @@ class RecordingVoiceClient
 {
 public:
     explicit RecordingVoiceClient(const QString& path)
-        : library_(SharedLibrary::Open(path.toLocal8Bit().toStdString()))
+        : library_(SharedLibrary::Open(path.toStdString()))
     {
         calls_ = reinterpret_cast<const char* (*)()>(library_.Symbol("RecordedCalls"));
         clear_ = reinterpret_cast<void (*)()>(library_.Symbol("ClearRecordedCalls"));

@@ -50,6 +50,14 @@ void SpeechBindingTest::firstPlaceThatLoadsWins_data()
     QTest::newRow("second when first is missing") << QStringList{missing, good} << 1;
     QTest::newRow("second when first is not a library") << QStringList{notALibrary, good} << 1;
     QTest::newRow("second when first is a folder") << QStringList{folder, good} << 1;
+    QTest::newRow("second when first lacks the stop entry")
+        << QStringList{TestVoicePath(QStringLiteral("recording_voice_without_stop")), good} << 1;
+    QTest::newRow("second when first lacks the text entry")
+        << QStringList{TestVoicePath(QStringLiteral("recording_voice_without_text")), good} << 1;
+    QTest::newRow("none when both lack an entry")
+        << QStringList{TestVoicePath(QStringLiteral("recording_voice_without_stop")),
+                       TestVoicePath(QStringLiteral("recording_voice_without_text"))}
+        << -1;
     QTest::newRow("a relative name is never searched for") << QStringList{VoiceFileName} << -1;
     QTest::newRow("nothing anywhere") << QStringList{missing, notALibrary} << -1;
 }
@@ -70,6 +78,9 @@ void SpeechBindingTest::firstPlaceThatLoadsWins()
         list.push_back(p.toStdString());
     binding.Load(list);
     QCOMPARE(binding.present(), chosen >= 0);
+    // Every place before the chosen one was passed over or released at once.
+    for (int i = 0; i < (chosen >= 0 ? chosen : places.size()); ++i)
+        QVERIFY2(!IsLoaded(places[i]), qPrintable(places[i]));
     if (chosen < 0) {
         QVERIFY(binding.place().empty());
         return;

@@ -1,6 +1,8 @@
 // The board's own places for its voice on Windows, with real files in them:
-// c:\going32\govcapi.dll, then govcapi.dll in the program's folder. Writes
-// into c:\going32, so it runs only under Wine, in a prefix of its own.
+// c:\going32\govcapi.dll, then govcapi.dll in the program's folder, a folder
+// whose name has spaces and Chinese characters. Built once for each ANSI code
+// page it runs in. Writes into c:\going32, so it runs only under Wine, in a
+// prefix of its own.
 
 #include "board/board_form.h"
 #include "loaded_library.h"
@@ -19,7 +21,7 @@ namespace
 
 QString VoicesFolder()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../voices");
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/" PINDORO_VOICES_FROM_PROGRAM);
 }
 
 // A variant of the recording voice, or a file that is no library at all.
@@ -87,7 +89,13 @@ void VoicePlacesTest::initTestCase()
 {
     if (!UnderWine())
         QSKIP("writes into c:\\going32: run under Wine only");
-    for (const char* variant : {"recording_voice", "recording_voice_64bit"})
+    QCOMPARE(GetACP(), UINT(PINDORO_ANSI_CODE_PAGE));
+    // A folder name no ANSI code page spells as its UTF-8 bytes.
+    const QString folder = QCoreApplication::applicationDirPath();
+    QVERIFY2(folder.contains(QStringLiteral("遊戲 板")), qPrintable(folder));
+    for (const char* variant :
+         {"recording_voice", "recording_voice_64bit", "recording_voice_decorated",
+          "recording_voice_without_stop", "recording_voice_without_text"})
         QVERIFY2(QFile::exists(Source(QString::fromLatin1(variant))), variant);
 }
 
@@ -114,9 +122,19 @@ void VoicePlacesTest::places_data()
     QTest::newRow("64-bit library in c:\\going32 falls through")
         << "recording_voice_64bit" << good << ""
         << "own";
-    QTest::newRow("missing stop entry in c:\\going32: silent")
+    QTest::newRow("missing stop entry in c:\\going32 falls through")
         << "recording_voice_without_stop" << good << ""
-        << "";
+        << "own";
+    QTest::newRow("missing text entry in c:\\going32 falls through")
+        << "recording_voice_without_text" << good << ""
+        << "own";
+    QTest::newRow("decorated names in c:\\going32 fall through")
+        << "recording_voice_decorated" << good << ""
+        << "own";
+    QTest::newRow("decorated names in c:\\going32 alone: silent") << "recording_voice_decorated"
+                                                                  << ""
+                                                                  << ""
+                                                                  << "";
     QTest::newRow("missing text entry in the program's folder: silent")
         << ""
         << "recording_voice_without_text"
@@ -152,6 +170,8 @@ void VoicePlacesTest::places()
         const QString loaded = QString::fromStdString(board->Voice().place());
         QVERIFY2(SamePlace(loaded, chosen), qPrintable(loaded));
         QVERIFY(IsLoaded(loaded)); // as the platform's own loader sees it
+        if (heard == QLatin1String("own") && !product.isEmpty())
+            QVERIFY(!IsLoaded(inProduct.path())); // passed over, or released at once
         // The entries are bound by their plain names and called as __stdcall:
         // the start-up look was heard, and a key press is.
         const RecordingVoiceClient voice(chosen);
