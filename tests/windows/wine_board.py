@@ -9,10 +9,16 @@ started (DISPLAY) in the prefix it made (WINEPREFIX).
         ends the board with exit code 0.
     wine_board.py setup --setup pindoro-setup.exe --voice govcapi.dll --work DIR
         the setup program installs silently, the installed board starts and
-        speaks, and the silent uninstall leaves nothing behind.
+        speaks through the recording voice in c:\\going32 while its own voice
+        stays silent, and the silent uninstall leaves nothing behind.
+    wine_board.py setup-voice --setup pindoro-setup.exe --work DIR [--folder DIR]
+        with no c:\\going32, the setup program installs into a folder named
+        with spaces and Chinese characters, and the board is heard saying its
+        welcome and the keys 3 and R through its own voice.
 
 Input goes in through xdotool, the screen comes back through ImageMagick's
-import, what was spoken from the recording voice's log. Every wait has a
+import, what was spoken from the recording voice's log, what was heard from
+ALSA's file plug-in under Wine's ALSA driver (wine_voice.py). Every wait has a
 deadline. Only the standard library is used.
 """
 
@@ -25,9 +31,11 @@ import sys
 
 # The screen, the voice log and the waits are those of the end-to-end runs.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_harness  # noqa: E402
 from board_screen import BOARD, PALETTE, PEACH, START_UP_SPEECH  # noqa: E402
 from e2e_harness import Failure, Image, geometry_of, say  # noqa: E402
+import wine_voice  # noqa: E402
 
 DEADLINE = 30.0  # seconds for any one condition; Wine starts slowly on two cores
 RED = PALETTE[0][1]
@@ -146,7 +154,7 @@ class Board:
                 "(%d,%d) %s, expected %s" % (x_, y_, seen, want) for x_, y_, want, seen in last)))
         print("ok: " + step, flush=True)
 
-    def started(self):
+    def started(self, calls=True):
         def window():
             self.alive()
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Pindoro$"],
@@ -170,7 +178,8 @@ class Board:
         self.expect_screen("the board drawn over the whole screen",
                            [(20, h - 20, BOARD), (w - 20, h - 20, BOARD), (w - 20, 20, BOARD),
                             (w // 2, h - 20, BOARD)])
-        self.expect_calls("start-up", START_UP_SPEECH)
+        if calls:
+            self.expect_calls("start-up", START_UP_SPEECH)
         # Keys go where the pointer is: no window manager hands out the focus.
         x("xdotool", "mousemove", str(w // 2), str(h - 40))
 
@@ -189,7 +198,7 @@ class Board:
         x("xdotool", "mousemove", "50", str(y), "click", "1")
         self.expect_calls("click on number panel %d" % n, say(str(n)))
 
-    def quit(self):
+    def quit(self, calls=True):
         x("xdotool", "key", "alt+F4")
         try:
             code = self.process.wait(DEADLINE)
@@ -197,7 +206,8 @@ class Board:
             raise Failure("Alt+F4: the board still runs after %.0f s" % DEADLINE)
         if code != 0:
             raise Failure("Alt+F4: exit code %d, expected 0" % code)
-        self.expect_calls("shutdown", ["stop"])
+        if calls:
+            self.expect_calls("shutdown", ["stop"])
         print("ok: Alt+F4 ended the board with exit code 0", flush=True)
 
 
@@ -247,6 +257,8 @@ UNINSTALLER_COPY = re.compile(r"users/[^/]+/Temp/~nsu[^/]*\.tmp(/Un[^/]*\.exe)?$
 
 def scenario_setup(args, prefix):
     prefix.place_voice(args.voice)
+    capture = os.path.join(prefix.work, "capture.raw")
+    wine_voice.use_file_device(prefix.env, prefix.work, capture)
     # Wine's own first writes into a fresh prefix come before the snapshot.
     # (Never "wineboot -u": it rewrites the DLLs that the prefixes of other
     # tests share through hard links.)
@@ -260,7 +272,7 @@ def scenario_setup(args, prefix):
     folder = prefix.c("Program Files (x86)", "Pindoro")
     shipped = ["pindoro.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
                "libgcc_s_dw2-1.dll", "libwinpthread-1.dll", os.path.join("platforms", "qwindows.dll"),
-               os.path.join("styles", "qwindowsvistastyle.dll"), "uninstall.exe"]
+               os.path.join("styles", "qwindowsvistastyle.dll"), "uninstall.exe"] + OWN_VOICE
     missing = [f for f in shipped if not os.path.isfile(os.path.join(folder, f))]
     if missing:
         raise Failure("installed into %s without %s" % (folder, missing))
@@ -282,9 +294,17 @@ def scenario_setup(args, prefix):
 
     board = Board(prefix, r"C:\Program Files (x86)\Pindoro\pindoro.exe")
     board.started()
+    board.key("key 3", ["3"], say("3"))
     board.quit()
     subprocess.run(["wineserver", "-w"], env=prefix.env, check=True)
     os.remove(prefix.voice_log)
+    # The start-up phrases and the key went to the outside product's library.
+    loud = wine_voice.sounding(wine_voice.read_samples(capture))
+    if loud is not None:
+        raise Failure("the board's own voice spoke (%d samples of sound) while c:\\going32 "
+                      "held the voice" % (loud[1] - loud[0]))
+    print("ok: the recording voice in c:\\going32 heard every call; the board's own stayed silent",
+          flush=True)
 
     code = prefix.run(r"C:\Program Files (x86)\Pindoro\uninstall.exe", "/S")
     if code != 0:
@@ -299,12 +319,74 @@ def scenario_setup(args, prefix):
     print("ok: uninstalled silently, nothing left behind", flush=True)
 
 
+# The board's own voice as the setup installs it.
+OWN_VOICE = ["govcapi.dll", os.path.join("espeak-ng-data", "phontab"),
+             os.path.join("espeak-ng-data", "cmn_dict"), os.path.join("espeak-ng-data", "en_dict"),
+             os.path.join("espeak-ng-data", "lang", "sit", "cmn-Latn-pinyin"),
+             os.path.join("licenses", "espeak-ng", "COPYING")]
+
+
+def heard(step, capture, mark, shortest, longest):
+    """Waits for a phrase past byte `mark` of the capture, followed by a
+    second of silence; its length must be between the bounds (seconds)."""
+    quiet_after = wine_voice.RATE  # samples of silence that end a phrase
+
+    def ended():
+        samples = wine_voice.read_samples(capture, mark)
+        span = wine_voice.sounding(samples)
+        return span if span and len(samples) - span[1] > quiet_after else None
+
+    span = wait_for(step + ": heard", ended)
+    seconds = (span[1] - span[0]) / wine_voice.RATE
+    if not shortest <= seconds <= longest:
+        raise Failure("%s: %.2f s of sound, expected %.1f to %.1f s" % (step, seconds, shortest, longest))
+    print("ok: %s: %.2f s heard" % (step, seconds), flush=True)
+    return os.path.getsize(capture)
+
+
+def scenario_setup_voice(args, prefix):
+    capture = os.path.join(prefix.work, "capture.raw")
+    wine_voice.use_file_device(prefix.env, prefix.work, capture)
+    folder = "C:\\" + args.folder
+    # /D= takes the rest of the command line, unquoted even with spaces in it:
+    # through cmd, which hands its line on as it is.
+    code = prefix.run("cmd", "/c", "%s /S /D=%s" % (windows_path(args.setup), folder))
+    if code != 0:
+        raise Failure("silent install into %s: exit code %d" % (folder, code))
+    installed = prefix.c(*args.folder.split("\\"))
+    missing = [f for f in ["pindoro.exe"] + OWN_VOICE if not os.path.isfile(os.path.join(installed, f))]
+    if missing:
+        raise Failure("installed into %s without %s" % (folder, missing))
+    if os.path.exists(prefix.c("going32")):
+        raise Failure("c:\\going32 exists")
+    print("ok: installed silently into " + folder, flush=True)
+
+    board = Board(prefix, folder + "\\pindoro.exe")
+    board.started(calls=False)
+    # The welcome comes after the start-up phrases, each stopped at once.
+    mark = heard("the welcome", capture, 0, 2.0, 9.0)
+    x("xdotool", "key", "3")
+    mark = heard("key 3", capture, mark, 0.15, 2.0)
+    x("xdotool", "key", "r")
+    heard("key R", capture, mark, 0.3, 2.5)
+    board.quit(calls=False)
+    subprocess.run(["wineserver", "-w"], env=prefix.env, check=True)
+
+    code = prefix.run(folder + "\\uninstall.exe", "/S")
+    subprocess.run(["wineserver", "-w"], env=prefix.env, check=True)
+    if code != 0 or os.path.exists(installed):
+        raise Failure("silent uninstall: exit code %d, %s left: %s" % (
+            code, folder, os.listdir(installed) if os.path.exists(installed) else "-"))
+    print("ok: uninstalled silently, %s gone" % folder, flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=["board", "setup"])
+    parser.add_argument("scenario", choices=["board", "setup", "setup-voice"])
     parser.add_argument("--program")
     parser.add_argument("--setup")
-    parser.add_argument("--voice", required=True)
+    parser.add_argument("--voice")
+    parser.add_argument("--folder", default="Pindoro")
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     if "WINEPREFIX" not in os.environ or "DISPLAY" not in os.environ:
@@ -313,7 +395,8 @@ def main():
     os.makedirs(args.work)
     prefix = Prefix(args.work)
     try:
-        {"board": scenario_board, "setup": scenario_setup}[args.scenario](args, prefix)
+        {"board": scenario_board, "setup": scenario_setup,
+         "setup-voice": scenario_setup_voice}[args.scenario](args, prefix)
     except Failure as failure:
         print("FAIL: %s" % failure, flush=True)
         output = os.path.join(args.work, "wine-output.txt")

@@ -39,6 +39,36 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def use_alsa(env, work, device):
+    """Wine's ALSA driver in this prefix, with ALSA's default device as given
+    (a configuration read after the system's, for the programs run with env)."""
+    conf = os.path.join(work, "asound.conf")
+    with open(conf, "w") as f:
+        f.write(device)
+    env["ALSA_CONFIG_PATH"] = "/usr/share/alsa/alsa.conf:" + conf
+    subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Drivers", "/v", "Audio",
+                    "/d", "alsa", "/f"], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=env, check=True)
+
+
+def use_file_device(env, work, capture):
+    """ALSA's default device writes raw samples to `capture` over the null
+    device; a pipe, so that every opening of the device appends to one file."""
+    use_alsa(env, work, 'pcm.!default {\n  type file\n  slave.pcm "sink"\n'
+             '  file "|cat >> \'%s\'"\n  format "raw"\n}\n'
+             'pcm.sink {\n  type null\n}\n' % capture)
+    open(capture, "wb").close()
+
+
+def read_samples(capture, from_byte=0):
+    with open(capture, "rb") as f:
+        f.seek(from_byte & ~1)
+        data = f.read()
+    return [int.from_bytes(data[i:i + 2], "little", signed=True)
+            for i in range(0, len(data) - 1, 2)]
+
+
 class Run:
     def __init__(self, args):
         self.args = args
@@ -47,27 +77,12 @@ class Run:
         self.env = dict(os.environ)
         self.drive_c = os.path.join(os.environ["WINEPREFIX"], "drive_c")
 
-    def use_alsa(self, device):
-        """Wine's ALSA driver, with ALSA's default device as given."""
-        conf = os.path.join(self.work, "asound.conf")
-        with open(conf, "w") as f:
-            f.write(device)
-        self.env["ALSA_CONFIG_PATH"] = "/usr/share/alsa/alsa.conf:" + conf
-        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Drivers", "/v", "Audio",
-                        "/d", "alsa", "/f"], env=self.env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=self.env, check=True)
-
     def file_device(self):
-        # A pipe, so that every opening of the device appends to one file.
-        self.use_alsa('pcm.!default {\n  type file\n  slave.pcm "sink"\n'
-                      '  file "|cat >> \'%s\'"\n  format "raw"\n}\n'
-                      'pcm.sink {\n  type null\n}\n' % self.capture)
-        open(self.capture, "wb").close()
+        use_file_device(self.env, self.work, self.capture)
 
     def no_device(self):
-        self.use_alsa('pcm.!default {\n  type hw\n  card 63\n}\n'
-                      'ctl.!default {\n  type hw\n  card 63\n}\n')
+        use_alsa(self.env, self.work, 'pcm.!default {\n  type hw\n  card 63\n}\n'
+                 'ctl.!default {\n  type hw\n  card 63\n}\n')
         open(self.capture, "wb").close()
 
     def install(self):
@@ -94,11 +109,7 @@ class Run:
         return done.returncode, lines
 
     def samples(self, from_byte=0):
-        with open(self.capture, "rb") as f:
-            f.seek(from_byte & ~1)
-            data = f.read()
-        return [int.from_bytes(data[i:i + 2], "little", signed=True)
-                for i in range(0, len(data) - 1, 2)]
+        return read_samples(self.capture, from_byte)
 
 
 def sounding(samples):
