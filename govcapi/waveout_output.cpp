@@ -15,9 +15,12 @@ namespace govcapi
 namespace
 {
 
-// The device is fed in blocks of this length, a few of them at a time: a
-// write waits at most one block for room, so a cut is noticed quickly, and a
-// reset has little to throw away (as with ALSA's 80 ms buffer).
+// The device is fed in blocks of up to this length (the speaker writes 10 ms
+// at a time), a few at a time: a write waits at most one block for room. The
+// count weighs the cut against the start: under Wine, what is queued here
+// when a stop comes is still heard (3 blocks: some 30 ms), while a deeper
+// queue brings the first sound sooner (8 blocks: 27 ms from the call instead
+// of 48 ms, but 80 ms heard after a stop).
 constexpr int BlockMilliseconds = 20;
 constexpr std::size_t BlockCount = 3;
 

@@ -18,6 +18,8 @@
 // The floor, a plain waveOut client that keeps its device open:
 //   floor-open     opens the device (22050 Hz mono 16-bit)
 //   floor-play:MS  queues MS ms of a tone in one block  -> "call <µs>"
+//   floor-file:RAW queues the 16-bit samples of the raw file RAW (a Windows
+//                  path) in one block                  -> "call <µs>"
 //   floor-stop     waveOutReset                        -> "call <µs>"
 // Exit code 0 when the script ran to its end, 2 when a wait ran out.
 
@@ -53,6 +55,14 @@ double Now()
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
     return double(t.QuadPart) / frequency;
+}
+
+std::wstring Wide(const std::string& utf8)
+{
+    std::wstring out(utf8.size() + 1, L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, out.data(), int(out.size()));
+    out.resize(n > 0 ? std::size_t(n - 1) : 0);
+    return out;
 }
 
 std::string FromHex(const std::string& hex)
@@ -138,21 +148,43 @@ public:
     // Each call queues a block of its own; blocks are kept until the exit.
     bool Play(int milliseconds)
     {
-        blocks_.emplace_back(std::size_t(Rate) * milliseconds / 1000);
-        std::vector<std::int16_t>& tone = blocks_.back();
+        std::vector<std::int16_t> tone(std::size_t(Rate) * milliseconds / 1000);
         for (std::size_t i = 0; i < tone.size(); ++i)
             tone[i] = std::int16_t(8000 * std::sin(2 * 3.14159265 * 440 * double(i) / Rate));
-        headers_.emplace_back();
-        WAVEHDR& header = headers_.back();
-        header.lpData = reinterpret_cast<LPSTR>(tone.data());
-        header.dwBufferLength = DWORD(tone.size() * 2);
-        return waveOutPrepareHeader(device_, &header, sizeof header) == MMSYSERR_NOERROR &&
-               waveOutWrite(device_, &header, sizeof header) == MMSYSERR_NOERROR;
+        return Queue(std::move(tone));
+    }
+
+    bool PlayFile(const std::wstring& path)
+    {
+        std::vector<std::int16_t> samples;
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        LARGE_INTEGER size{};
+        GetFileSizeEx(file, &size);
+        samples.resize(std::size_t(size.QuadPart / 2));
+        DWORD got = 0;
+        const bool read = ReadFile(file, samples.data(), DWORD(samples.size() * 2), &got, nullptr);
+        CloseHandle(file);
+        return read && Queue(std::move(samples));
     }
 
     void Stop() { waveOutReset(device_); }
 
 private:
+    bool Queue(std::vector<std::int16_t> samples)
+    {
+        blocks_.push_back(std::move(samples));
+        const std::vector<std::int16_t>& queued = blocks_.back();
+        headers_.emplace_back();
+        WAVEHDR& header = headers_.back();
+        header.lpData = reinterpret_cast<LPSTR>(const_cast<std::int16_t*>(queued.data()));
+        header.dwBufferLength = DWORD(queued.size() * 2);
+        return waveOutPrepareHeader(device_, &header, sizeof header) == MMSYSERR_NOERROR &&
+               waveOutWrite(device_, &header, sizeof header) == MMSYSERR_NOERROR;
+    }
+
     static constexpr DWORD Rate = 22050;
     HWAVEOUT device_ = nullptr;
     std::vector<std::vector<std::int16_t>> blocks_;
@@ -204,11 +236,13 @@ int wmain(int argc, wchar_t** argv)
                 std::printf("floor none\n");
                 return 2;
             }
-        } else if (step.rfind("floor-play:", 0) == 0 || step == "floor-stop") {
+        } else if (step.rfind("floor-play:", 0) == 0 || step.rfind("floor-file:", 0) == 0 ||
+                   step == "floor-stop") {
             const double start = Now();
             if (step == "floor-stop")
                 floor.Stop();
-            else if (!floor.Play(std::atoi(argument.c_str())))
+            else if (step.rfind("floor-file:", 0) == 0 ? !floor.PlayFile(Wide(argument))
+                                                        : !floor.Play(std::atoi(argument.c_str())))
                 return 2;
             lastCall = Now();
             std::printf("call %.1f\n", (lastCall - start) * 1e6);
