@@ -22,8 +22,8 @@ std::size_t CharacterLength(const char* at, std::size_t left)
 void AppendUtf8(const wchar_t* wide, int count, std::string& out)
 {
     char utf8[8];
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, count, utf8, sizeof utf8, nullptr,
-                                           nullptr);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide, count, utf8, sizeof utf8, nullptr, nullptr);
     if (length > 0)
         out.append(utf8, static_cast<std::size_t>(length));
 }

@@ -11,8 +11,7 @@ void EspeakLibrary::Closer::operator()(void*) const {}
 EspeakLibrary::EspeakLibrary()
     : initialize(&::espeak_Initialize), setVoiceByName(&::espeak_SetVoiceByName),
       setSynthCallback(&::espeak_SetSynthCallback), synth(&::espeak_Synth),
-      textToPhonemes(&::espeak_TextToPhonemes), terminate(&::espeak_Terminate),
-      complete_(true)
+      textToPhonemes(&::espeak_TextToPhonemes), terminate(&::espeak_Terminate), complete_(true)
 {
 }
 

@@ -58,8 +58,8 @@ inline std::atomic<bool> voiceGone{false};
 template <typename T> class LibraryVoice
 {
 public:
-    template <typename... Args> explicit LibraryVoice(Args&&... args)
-        : voice_(std::forward<Args>(args)...)
+    template <typename... Args>
+    explicit LibraryVoice(Args&&... args) : voice_(std::forward<Args>(args)...)
     {
     }
     ~LibraryVoice() { voiceGone.store(true); }

@@ -74,9 +74,8 @@ public:
         format.nBlockAlign = 2;
         format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
         HWAVEOUT device = nullptr;
-        if (waveOutOpen(&device, WAVE_MAPPER, &format,
-                        reinterpret_cast<DWORD_PTR>(returned_.get()), 0,
-                        CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+        if (waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(returned_.get()),
+                        0, CALLBACK_EVENT) != MMSYSERR_NOERROR) {
             failedAt_ = now;
             return false;
         }

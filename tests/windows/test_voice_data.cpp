@@ -19,7 +19,8 @@ bool CopyFolder(const QString& from, const QString& to)
     if (!QDir().mkpath(to))
         return false;
     const QDir source(from);
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString target = to + '/' + entry.fileName();
         // Rows may share a folder: a file there already is kept.
         if (entry.isDir() ? !CopyFolder(entry.filePath(), target)

@@ -101,7 +101,8 @@ public:
         long long found = -1;
         long long position = at.QuadPart;
         DWORD got = 0;
-        while (found < 0 && ReadFile(file, samples.data(), DWORD(samples.size() * 2), &got, nullptr) &&
+        while (found < 0 &&
+               ReadFile(file, samples.data(), DWORD(samples.size() * 2), &got, nullptr) &&
                got >= 2) {
             for (DWORD i = 0; i < got / 2; ++i) {
                 if (std::abs(int(samples[i])) > Whisper) {
@@ -141,8 +142,7 @@ public:
         format.wBitsPerSample = 16;
         format.nBlockAlign = 2;
         format.nAvgBytesPerSec = Rate * 2;
-        return waveOutOpen(&device_, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) ==
-               MMSYSERR_NOERROR;
+        return waveOutOpen(&device_, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) == MMSYSERR_NOERROR;
     }
 
     // Each call queues a block of its own; blocks are kept until the exit.
@@ -242,7 +242,7 @@ int wmain(int argc, wchar_t** argv)
             if (step == "floor-stop")
                 floor.Stop();
             else if (step.rfind("floor-file:", 0) == 0 ? !floor.PlayFile(Wide(argument))
-                                                        : !floor.Play(std::atoi(argument.c_str())))
+                                                       : !floor.Play(std::atoi(argument.c_str())))
                 return 2;
             lastCall = Now();
             std::printf("call %.1f\n", (lastCall - start) * 1e6);
