@@ -51,11 +51,13 @@ fi
 echo "Building espeak-ng $version for 32-bit Windows into $prefix (expected: under a minute," \
   "plus the source download the first time)" >&2
 
-# A progress line about every 30 s while a long step runs.
+# Runs a step with its output appended to LOG, and a progress line on stderr
+# about every 30 s while it runs.
+#   progress WHAT LOG COMMAND...
 progress() {
-  local what=$1
-  shift
-  "$@" &
+  local what=$1 log=$2
+  shift 2
+  "$@" >>"$log" 2>&1 &
   local pid=$! waited=0
   while ! wait_a_while "$pid"; do
     waited=$((waited + 30))
@@ -94,9 +96,9 @@ if [ ! -f "$source_dir/.complete" ]; then
     -o APT::Sandbox::User="$(id -un)"
   )
   echo "Fetching Debian's espeak-ng $package_version source into $source_dir" >&2
-  progress "fetching the source list" apt-get -q "${apt_private[@]}" update >&2
-  (cd "$source_dir" && progress "fetching the source" \
-    apt-get -q "${apt_private[@]}" source "espeak-ng=$package_version" >&2)
+  progress "fetching the source list" /dev/stderr apt-get -q "${apt_private[@]}" update
+  (cd "$source_dir" && progress "fetching the source" /dev/stderr \
+    apt-get -q "${apt_private[@]}" source "espeak-ng=$package_version")
   touch "$source_dir/.complete"
 fi
 source_tree=$(find "$source_dir" -mindepth 1 -maxdepth 1 -type d -name 'espeak-ng-*' | head -n1)
@@ -117,9 +119,8 @@ start=$SECONDS
 # The host build: its espeak-ng program compiles the data.
 cmake -S "$source_tree" -B "$build/host" -G Ninja "${flags[@]}" >"$build/host.log" 2>&1 ||
   failed host.log
-progress "building espeak-ng for this machine" \
-  cmake --build "$build/host" --parallel "$jobs" --target espeak-ng-bin >>"$build/host.log" 2>&1 ||
-  failed host.log
+progress "building espeak-ng for this machine" "$build/host.log" \
+  cmake --build "$build/host" --parallel "$jobs" --target espeak-ng-bin || failed host.log
 host_program=$(find "$build/host" -name espeak-ng -type f -perm -u+x | head -n1)
 [ -n "$host_program" ] || { echo "build-espeak.sh: the host build made no espeak-ng program" >&2; exit 1; }
 
@@ -127,9 +128,8 @@ host_program=$(find "$build/host" -name espeak-ng -type f -perm -u+x | head -n1)
 cmake -S "$source_tree" -B "$build/windows" -G Ninja "${flags[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-i686.cmake" \
   >"$build/windows.log" 2>&1 || failed windows.log
-progress "building espeak-ng for Windows" \
-  cmake --build "$build/windows" --parallel "$jobs" --target espeak-ng >>"$build/windows.log" 2>&1 ||
-  failed windows.log
+progress "building espeak-ng for Windows" "$build/windows.log" \
+  cmake --build "$build/windows" --parallel "$jobs" --target espeak-ng || failed windows.log
 library=$(find "$build/windows" -name libespeak-ng.a | head -n1)
 ucd=$(find "$build/windows" -name libucd.a | head -n1)
 [ -n "$library" ] || { echo "build-espeak.sh: the Windows build made no libespeak-ng.a" >&2; exit 1; }
