@@ -28,6 +28,11 @@ constexpr std::size_t BlockCount = 3;
 // the wait wakes now and then all the same, should a signal be missed.
 constexpr DWORD BlockWaitMilliseconds = 50;
 
+// The queued blocks play out in well under these when the device works: a
+// close waits no longer for them, a write no longer for room.
+constexpr std::chrono::milliseconds CloseWait{500};
+constexpr std::chrono::milliseconds StallLimit{1000};
+
 class Handle
 {
 public:
@@ -146,17 +151,22 @@ public:
     {
         if (!device_)
             return;
-        while (std::any_of(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.Busy(); }))
+        // A device that stopped playing gives its blocks back on the reset.
+        const auto limit = std::chrono::steady_clock::now() + CloseWait;
+        while (
+            std::any_of(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.Busy(); }) &&
+            std::chrono::steady_clock::now() < limit)
             WaitForSingleObject(returned_.get(), BlockWaitMilliseconds);
         Release();
     }
 
 private:
     // A block the device is done with, waited for while all are queued;
-    // null when the device failed.
+    // null when the device stopped giving blocks back (it is then closed).
     Block* FreeBlock()
     {
-        for (;;) {
+        const auto limit = std::chrono::steady_clock::now() + StallLimit;
+        while (std::chrono::steady_clock::now() < limit) {
             for (Block& block : blocks_) {
                 if (!block.Busy()) {
                     if (block.prepared) {
@@ -168,6 +178,8 @@ private:
             }
             WaitForSingleObject(returned_.get(), BlockWaitMilliseconds);
         }
+        Fail();
+        return nullptr;
     }
 
     void Unprepare()
