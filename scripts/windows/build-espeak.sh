@@ -78,8 +78,8 @@ wait_a_while() {
 # the machine's own apt set-up is only read, for its mirror.
 source_dir=$cache/source/$package_version
 if [ ! -f "$source_dir/.complete" ]; then
-  mirror=$(grep -hoE 'https?://[^ ]+' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
-    grep -m1 -E '/debian/?$' || true)
+  mirror=$(cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
+    grep -vE '^[[:space:]]*#' | grep -oE 'https?://[^ ]+' | grep -m1 -E '/debian/?$' || true)
   if [ -z "$mirror" ]; then
     echo "build-espeak.sh: this machine's apt configuration names no Debian mirror" \
       "(a URI ending in /debian in /etc/apt/sources.list or /etc/apt/sources.list.d)," \
