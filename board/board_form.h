@@ -63,7 +63,9 @@ public:
     const ShapeDrag& Drag() const { return drag_; }
     const SpeechBinding& Voice() const { return *voice_; }
 
-    // The input method the window holds, applied again on every focus gain.
+    // The input method chosen when the window was first shown, and its state.
+    // Only a record: where the platform has input methods, they keep the
+    // choice applied on every focus gain themselves.
     QByteArray ImeName;
     TImeMode ImeMode;
 
@@ -71,13 +73,15 @@ public:
     void StopSpeaking() const;
 
     // Board operations: each announces itself, then changes the shapes.
-    static Text NumberText(int n);
     void ShowShapes(int n);
     void PaintAll(TColor c);
     void AdvanceColors();
     void Arrange(int offset);
     void SetShapeKind(TShapeType kind);
-    TColor NextColor(TColor c) const;
+
+    // What the operations say and paint; neither speaks.
+    static Text NumberText(int n);    // the Chinese reading of `n`
+    TColor NextColor(TColor c) const; // the colour after `c` in the ring
 
     // Event handlers.
     void FormCreate();

@@ -174,6 +174,8 @@ void TForm1::Shape1MouseDown(Shape* sender, Qt::MouseButton button, int x, int y
     drag_.Begin(sender, button, QPoint(x, y));
 }
 
+// The sender is dropped: while a button is held Qt sends every move to the
+// shape the press landed on, so x and y are the dragged shape's own.
 void TForm1::Shape1MouseMove(Shape*, Qt::MouseButtons buttons, int x, int y)
 {
     drag_.Follow(buttons, QPoint(x, y));

@@ -1,5 +1,7 @@
 #include "board/key_map.h"
 
+#include "platform/key_layout.h"
+
 #include <QKeyEvent>
 #include <string>
 
@@ -53,11 +55,33 @@ bool NonLatinLetter(int key)
     return QChar::isLetter(c) && QChar::script(c) != QChar::Script_Latin;
 }
 
+// AltGr, which X reports as the group switch and Windows as Ctrl+Alt.
+bool AltGrHeld(Qt::KeyboardModifiers modifiers)
+{
+#ifdef _WIN32
+    return (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier);
+#else
+    return modifiers & Qt::GroupSwitchModifier;
+#endif
+}
+
+// The key as the layout names it. With AltGr held a letter key gives another
+// character (AltGr+R gives ® on some layouts, æ for A on others), yet it is
+// still the letter key: it is named by what it gives without AltGr.
+int LayoutKey(const QKeyEvent& event)
+{
+    if (AltGrHeld(event.modifiers())) {
+        if (const char32_t unmodified = UnmodifiedKeyCharacter(event))
+            return int(QChar::toUpper(unmodified)); // Qt's key codes for characters
+    }
+    return event.key();
+}
+
 } // namespace
 
 int VirtualKeyCode(const QKeyEvent& event)
 {
-    const int key = event.key();
+    const int key = LayoutKey(event);
     if (event.modifiers() & Qt::KeypadModifier) {
         if (key >= Qt::Key_0 && key <= Qt::Key_9)
             return VirtualKeys::Numpad0 + (key - Qt::Key_0);

@@ -12,10 +12,12 @@ constexpr int Numpad0 = 96; // keypad digits: 96 to 105
 constexpr int F1 = 112;     // F1 to F24: 112 to 135
 } // namespace VirtualKeys
 
-// The virtual-key code of a key press, or 0 for a key the board never acts on.
+// The virtual-key code of a key press: digits, letters, keypad digits, the
+// space bar and F1 to F24 have one (the board acts on some of them only);
+// every other key is 0.
 // Digits come from the physical key of the main row, so Shift+3 is still 3
 // and layouts whose top row gives symbols unshifted still give digits; Latin
 // letters follow the keyboard layout, and a letter key giving a letter of
 // another script (Cyrillic, Greek, Hebrew...) is the letter the US layout has
-// in its place; modifiers never change the code.
+// in its place; modifiers never change the code, AltGr included.
 int VirtualKeyCode(const QKeyEvent& event);

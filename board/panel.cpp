@@ -2,8 +2,10 @@
 
 #include "board/big5.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <algorithm>
 
 Panel::Panel(QWidget* parent) : QWidget(parent)
@@ -78,17 +80,42 @@ void Panel::paintEvent(QPaintEvent*)
 
 void Panel::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        noteLeftPress(*event);
         leftPressed_ = true;
+    }
     event->accept();
 }
 
-// The second press of a double click starts no click of its own.
+// Qt hands a widget the second press of a double click only as this event.
+// On the panel that got the first press it starts no click of its own; a
+// quick press on a neighbour, which Qt also calls a double click, is a press
+// like any other.
 void Panel::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        leftPressed_ = false;
+    if (event->button() == Qt::LeftButton) {
+        noteLeftPress(*event);
+        leftPressed_ = !followsOwnPress();
+    }
     event->accept();
+}
+
+void Panel::noteLeftPress(const QMouseEvent& event)
+{
+    leftPressBefore_ = lastLeftPress_;
+    lastLeftPress_ = Press{event.timestamp(), event.globalPosition()};
+}
+
+bool Panel::followsOwnPress() const
+{
+    if (!lastLeftPress_ || !leftPressBefore_)
+        return false;
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const QPointF apart = lastLeftPress_->at - leftPressBefore_->at;
+    const qreal distance = hints->mouseDoubleClickDistance();
+    return lastLeftPress_->time - leftPressBefore_->time <
+               quint64(hints->mouseDoubleClickInterval()) &&
+           qAbs(apart.x()) <= distance && qAbs(apart.y()) <= distance;
 }
 
 void Panel::mouseReleaseEvent(QMouseEvent* event)

@@ -2,7 +2,9 @@
 
 #include "board/board_types.h"
 
+#include <QPointF>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 // A flat panel with a one-pixel raised edge and an optional caption centred on
@@ -48,10 +50,22 @@ protected:
 
 private:
     void layOutTopColumn();
+    void noteLeftPress(const QMouseEvent& event);
+    // Whether the press Qt has just reported as a double click followed a left
+    // press on this panel. Qt pairs two quick presses a few pixels apart even
+    // when they land on different widgets, as on the border between two panels.
+    bool followsOwnPress() const;
+
+    struct Press {
+        quint64 time = 0;
+        QPointF at; // global
+    };
 
     TColor color_ = 0x00F0F0F0;
     Text caption_;
     QString captionText_;
     bool leftPressed_ = false;
+    std::optional<Press> lastLeftPress_;
+    std::optional<Press> leftPressBefore_;
     std::vector<QWidget*> topColumn_;
 };

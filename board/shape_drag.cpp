@@ -10,7 +10,7 @@ void ShapeDrag::Begin(Shape* shape, Qt::MouseButton button, QPoint grip)
     dragging_ = true;
     itemInMotion_ = shape;
     button_ = button;
-    previousPosition_ = grip;
+    grip_ = grip;
     followsWindow_ = false;
 }
 
@@ -24,7 +24,7 @@ void ShapeDrag::Follow(Qt::MouseButtons buttons, QPoint pointer)
         return;
     }
     if (itemInMotion_)
-        itemInMotion_->move(itemInMotion_->pos() + pointer - previousPosition_);
+        itemInMotion_->move(itemInMotion_->pos() + pointer - grip_);
 }
 
 void ShapeDrag::End()

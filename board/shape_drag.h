@@ -18,6 +18,9 @@ public:
     void Begin(Shape* shape, Qt::MouseButton button, QPoint grip);
     // A move to `pointer`, in the dragged shape's own coordinates: the gripped
     // point follows it while the drag's button is held; without it the drag ends.
+    // The caller need not say which shape saw the move: while a button is held
+    // Qt sends every move to the widget the press landed on, which is the
+    // dragged shape, so `pointer` is always in that shape's coordinates.
     void Follow(Qt::MouseButtons buttons, QPoint pointer);
     void End();
 
@@ -33,15 +36,15 @@ public:
 
     bool Dragging() const { return dragging_; }
     // The point gripped, in the dragged shape's own coordinates.
-    int DragX() const { return previousPosition_.x(); }
-    int DragY() const { return previousPosition_.y(); }
+    int DragX() const { return grip_.x(); }
+    int DragY() const { return grip_.y(); }
     Shape* shape() const;
     Qt::MouseButton button() const { return button_; }
 
 private:
     bool dragging_ = false;
     QPointer<Shape> itemInMotion_;
-    QPoint previousPosition_;
+    QPoint grip_; // taken at the press: the point of the shape kept under the pointer
     Qt::MouseButton button_ = Qt::NoButton;
     // Qt never gives the pointer back to a shape hidden mid-drag, even once
     // it is shown again: from then on the drag follows the window's events.

@@ -3,7 +3,6 @@
 #include "platform/unique_fd.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSocketNotifier>
@@ -13,20 +12,22 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
-// The claim lives in the user's runtime folder, which no one else can enter:
-// a lock file held for the board's life, and a pipe on which later starts
+// The claim lives in a folder no one else can enter or change: the user's
+// runtime folder, or else one of the user's own in the temporary folder. In
+// it, a lock file held for the board's life, and a pipe on which later starts
 // knock. The lock decides; the pipe only carries the knock.
 struct OneBoard::Claim {
+    UniqueFd folder;
     UniqueFd lock;
     UniqueFd knocks;
-    QByteArray knockPath;
+    QByteArray knockName;
     std::unique_ptr<QSocketNotifier> notifier;
 
     ~Claim()
     {
         // Gone before the lock is let go, so it never takes a later board's pipe with it.
         if (knocks)
-            ::unlink(knockPath.constData());
+            ::unlinkat(folder.get(), knockName.constData(), 0);
     }
 };
 
@@ -37,10 +38,11 @@ constexpr int KnockTries = 40; // a board just starting has its pipe within mill
 constexpr unsigned long KnockPauseMs = 50;
 
 // Asks the board holding the claim to come to the front.
-void Knock(const QByteArray& path)
+void Knock(int folder, const QByteArray& name)
 {
     for (int i = 0; i < KnockTries; ++i) {
-        const UniqueFd pipe(::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        const UniqueFd pipe(
+            ::openat(folder, name.constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
         if (pipe) {
             const char knock = 1;
             // A full pipe holds knocks enough already.
@@ -51,38 +53,85 @@ void Knock(const QByteArray& path)
     }
 }
 
+// `path` opened as a folder only this user can change: a real folder, not a
+// symbolic link, owned by the user and writable by no one else. Checked on
+// the open folder itself, so it cannot be swapped between check and use.
+UniqueFd OwnFolder(const QByteArray& path)
+{
+    UniqueFd folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {
+    };
+    if (!folder || ::fstat(folder.get(), &info) != 0)
+        return {};
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {};
+    return folder;
+}
+
+// The user's own folder in the temporary folder, made where it is missing.
+QByteArray PrivateFolderPath()
+{
+    QByteArray temporary = qgetenv("TMPDIR");
+    if (!temporary.startsWith('/'))
+        temporary = "/tmp";
+    while (temporary.size() > 1 && temporary.endsWith('/'))
+        temporary.chop(1);
+    return temporary + "/pindoro-" + QByteArray::number(qulonglong(::geteuid()));
+}
+
+// Where the claim lives, or none: then every start is a board.
+UniqueFd ClaimFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/')) {
+        if (UniqueFd folder = OwnFolder(runtime))
+            return folder;
+    }
+    const QByteArray path = PrivateFolderPath();
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    UniqueFd folder = OwnFolder(path);
+    if (!folder)
+        qWarning("Pindoro: %s is not a folder of this user's alone, so a second start "
+                 "makes a second board.",
+                 path.constData());
+    return folder;
+}
+
 } // namespace
 
 OneBoard::OneBoard(const QString& display, QObject* parent) : QObject(parent)
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.startsWith('/'))
-        return; // nowhere private to keep a claim: every start is a board
-    const QByteArray base = runtime + "/pindoro-" + display.toUtf8().toPercentEncoding();
-
     auto claim = std::make_unique<Claim>();
-    claim->lock = UniqueFd(
-        ::open((base + ".lock").constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    claim->folder = ClaimFolder();
+    if (!claim->folder)
+        return;
+    const QByteArray base = "pindoro-" + display.toUtf8().toPercentEncoding();
+    claim->lock = UniqueFd(::openat(claim->folder.get(), (base + ".lock").constData(),
+                                    O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!claim->lock)
         return;
-    claim->knockPath = base + ".front";
+    claim->knockName = base + ".front";
     if (::flock(claim->lock.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
             heldElsewhere_ = true;
-            Knock(claim->knockPath);
+            Knock(claim->folder.get(), claim->knockName);
         }
         return;
     }
 
     claim_ = std::move(claim);
+    const int folder = claim_->folder.get();
+    const char* const knockName = claim_->knockName.constData();
 
     // A board that was killed leaves its pipe behind.
-    ::unlink(claim_->knockPath.constData());
-    if (::mkfifo(claim_->knockPath.constData(), 0600) != 0)
+    ::unlinkat(folder, knockName, 0);
+    if (::mkfifoat(folder, knockName, 0600) != 0)
         return;
     // Read and write: the pipe then never reads as closed between knocks.
-    claim_->knocks = UniqueFd(
-        ::open(claim_->knockPath.constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    claim_->knocks =
+        UniqueFd(::openat(folder, knockName, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (!claim_->knocks)
         return;
     claim_->notifier =

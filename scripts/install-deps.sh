@@ -2,7 +2,8 @@
 # Installs the Debian packages the board needs, only those still missing.
 #   install-deps.sh run    what building and running the board takes
 #   install-deps.sh test   that, plus what the tests use (X server, window manager, input, screenshots,
-#                          debootstrap for the Debian roots of the package and sound-server tests)
+#                          debootstrap for the Debian roots of the package and sound-server tests,
+#                          lintian for the package, reuse for the licence of every file)
 #   install-deps.sh windows  what building the board takes, plus what the Windows build and its
 #                          tests under Wine use
 #   install-deps.sh check  what scripts/check-fresh-machine.sh needs on this machine (it builds
@@ -16,7 +17,7 @@ set -euo pipefail
 # file: CPack's Debian generator types the packaged files with it.
 run_packages=(
   build-essential cmake pkg-config file
-  qt6-base-dev
+  qt6-base-dev libxkbcommon-x11-dev
   libespeak-ng-dev espeak-ng-data
   fonts-arphic-ukai fonts-lato fonts-dejavu-core
   qt6-wayland x11-xserver-utils cage xwayland
@@ -29,13 +30,14 @@ test_packages=(
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   x11-xkb-utils grim
   debootstrap libasound2-dev libpulse-dev
+  lintian reuse
 )
 
 # wine32 is an i386 package: its architecture is added when the group is asked for.
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix ninja-build dpkg-dev locales
   nsis wine wine64 wine32:i386
-  xvfb xauth xdotool x11-utils imagemagick python3
+  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick python3
 )
 
 check_packages=(debootstrap git xvfb xauth xdotool x11-utils)

@@ -10,6 +10,8 @@ source scripts/lib/stages.sh
 jobs=$(nproc)
 
 if stage_step dependencies scripts/install-deps.sh test; then
+  # Licences and named hosts of the tracked files.
+  stage sources scripts/check-sources.sh
   if stage_step build-test bash -c "cmake --preset test &&
       cmake --build build-test --parallel $jobs"; then
     stage tests ctest --test-dir build-test --output-on-failure --parallel "$jobs"

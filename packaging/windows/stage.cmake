@@ -1,5 +1,5 @@
-# Copies the shipped files into a fresh staging folder and strips the programs
-# and DLLs among them, where the toolchain has a strip.
+# Copies the shipped files into a fresh staging folder and strips the
+# programs and DLLs among them, where the toolchain has a strip.
 #   cmake -DSTAGE=<folder> -DFILES=<into=from;...> -DSTRIP=<strip> -P stage.cmake
 file(REMOVE_RECURSE "${STAGE}")
 foreach(entry ${FILES})

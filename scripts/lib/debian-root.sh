@@ -15,27 +15,36 @@
 # Roots are kept as tarballs in the cache, keyed by suite and package list,
 # so only the first run downloads; a root made from one is fresh every time.
 
+source "$(dirname "${BASH_SOURCE[0]}")/progress.sh"
+
 debian_root_cache() {
   printf '%s/debian' "${PINDORO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pindoro}"
 }
 
-# The mirror this machine's apt already uses, so a root needs no other host.
+# The mirror this machine's apt already uses: a root needs no other host,
+# and none is made up when apt names none.
 debian_root_mirror() {
   local uri
   uri=$(grep -hsE '^(URIs:|deb )' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list \
     | grep -v security | head -n 1 | sed -E 's/^URIs:[[:space:]]*//; s/^deb (\[[^]]*\] )?//; s/[[:space:]].*//')
-  printf '%s' "${uri:-http://deb.debian.org/debian}"
+  if [ -z "$uri" ]; then
+    echo "No Debian mirror in this machine's apt configuration (/etc/apt/sources.list," >&2
+    echo "/etc/apt/sources.list.d/*.sources): add the one you use, then run this again." >&2
+    return 1
+  fi
+  printf '%s' "$uri"
 }
 
 debian_root_base_tarball() {
-  local cache tarball work
+  local cache tarball work mirror
   cache=$(debian_root_cache)
   tarball=$cache/bookworm-minbase.tar
   if [ ! -s "$tarball" ]; then
     mkdir -p "$cache"
     work=$(mktemp -d "$cache/base.XXXXXX")
-    echo "Making a minimal Debian 12 root (once; kept in $cache)" >&2
-    debootstrap --variant=minbase bookworm "$work/root" "$(debian_root_mirror)" >"$work/debootstrap.log" 2>&1 \
+    mirror=$(debian_root_mirror) || { rm -rf "$work"; return 1; }
+    progress_run "Making a minimal Debian 12 root (once; kept in $cache)" "2 to 5 min" \
+      "$work/debootstrap.log" debootstrap --variant=minbase bookworm "$work/root" "$mirror" \
       || { tail -n 20 "$work/debootstrap.log" >&2; rm -rf "$work"; return 1; }
     tar -C "$work/root" -cf "$work/root.tar" . && mv "$work/root.tar" "$tarball"
     rm -rf "$work"
@@ -94,10 +103,10 @@ debian_root_make() {
   if [ ! -s "$tarball" ]; then
     work=$(mktemp -d "$cache/root.XXXXXX")
     tar -C "$work" -xf "$base"
-    echo "Installing into a Debian 12 root (once; kept in $cache): $*" >&2
-    debian_root_run "$work" /bin/sh -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive \
-      apt-get install -y -q --no-install-recommends "$@" && apt-get clean' root-install "$@" \
-      >"$cache/root-$key.log" 2>&1 \
+    progress_run "Installing into a Debian 12 root (once; kept in $cache): $*" "1 to 5 min" \
+      "$cache/root-$key.log" debian_root_run "$work" /bin/sh -c 'apt-get update -q &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@" &&
+      apt-get clean' root-install "$@" \
       || { tail -n 20 "$cache/root-$key.log" >&2; rm -rf "$work"; return 1; }
     tar -C "$work" -cf "$tarball.part" . && mv "$tarball.part" "$tarball"
     rm -rf "$work"

@@ -91,15 +91,23 @@ failed() {
   exit 1
 }
 rm -rf "$prefix"
-echo "Building Qt $qt_version for $arch Windows into $prefix (jobs: $(nproc))" >&2
+source "$repo/scripts/lib/progress.sh"
+jobs=$(nproc)
+# About 35 CPU-minutes of compiling, spread well over the jobs: 4 min at
+# 15 jobs, 17 min at 2 (docs/windows.md).
+minutes=$(((35 + jobs - 1) / jobs))
+[ "$minutes" -ge 4 ] || minutes=4
+echo "Building Qt $qt_version for $arch Windows into $prefix (jobs: $jobs)" >&2
 start=$SECONDS
-cmake -S "$source_tree" -B "$build" -G Ninja \
+progress_run "Configuring Qt for $arch Windows" "about half a minute" "$build/configure.log" \
+  cmake -S "$source_tree" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-$arch.cmake" \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  "${flags[@]}" >"$build/configure.log" 2>&1 || failed configure.log
+  "${flags[@]}" || failed configure.log
 configured=$SECONDS
-cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 || failed build.log
+progress_run "Building Qt for $arch Windows" "about $minutes min at $jobs jobs" "$build/build.log" \
+  cmake --build "$build" --parallel "$jobs" || failed build.log
 cmake --install "$build" >/dev/null
 echo "Qt for $arch Windows: configure $((configured - start)) s, build and install $((SECONDS - configured)) s" >&2
 touch "$prefix/.complete"

@@ -214,6 +214,13 @@ def scenario_panels(s):
     s.step("double click number panel 3, click number panel 7",
            lambda: (s.click(*number_point(3), repeat=2), s.click(*number_point(7))),
            say("3") + say("7"))
+    # Two quick clicks a few pixels apart, across the border of two number
+    # panels: Qt calls the second a double click, yet both panels count.
+    sc.show(2)
+    above, below = sc.number_top(1) - 2, sc.number_top(1) + 2
+    s.step("quick clicks on number panels 1 and 2, across their border",
+           lambda: s.xdotool("mousemove", 50, above, "click", 1, "mousemove", 50, below, "click", 1),
+           say("1") + say("2"))
 
     touch_edge(s, "right", contents=False)
     for k in [5, 10, 7]:

@@ -10,6 +10,7 @@ session and screen those of board_e2e.py and board_screen.py.
 """
 
 import argparse
+import ctypes
 import os
 import shutil
 import signal
@@ -169,6 +170,7 @@ def scenario_kiosk_two_monitors(s):
 # Keyboard layouts
 
 RED = PALETTE[0][1]
+ALTGR = "ISO_Level3_Shift+"  # xdotool holds the layout's AltGr key down, then presses the key
 
 # Per layout: (keysyms pressed, what the board does). The keysyms are those the
 # layout gives the real keys, so xdotool presses the real key codes. Lists of
@@ -192,16 +194,61 @@ LAYOUTS = [
             (["3"], ("show", 3)), (["0"], ("show", 10))]),
     ("gr", [(["Greek_rho"], ("paint", 0)), (["Greek_alpha"], ("paint", 9))]),
     ("il", [(["hebrew_resh"], ("paint", 0)), (["hebrew_shin"], ("paint", 9))]),
+    # AltGr changes what a letter key writes, not what it is: R, S, N, A and C
+    # write ®, ß, ñ, á and © on US international, and act as without AltGr.
+    ("us intl", [([ALTGR + "r"], ("paint", 0)), ([ALTGR + "s"], ("paint", 4)),
+                 ([ALTGR + "n"], ("paint", 7)), ([ALTGR + "a"], ("paint", 9)),
+                 ([ALTGR + "c"], ("advance",)), ([ALTGR + "q", ALTGR + "y"], ("paint", 2)),
+                 ([ALTGR + "space"], ("space",))]),
+    # German: ¶, ſ, ”, æ, ¢ and ĸ; its Q writes @ and E €, neither a colour.
+    ("de", [([ALTGR + "r"], ("paint", 0)), ([ALTGR + "s"], ("paint", 4)),
+            ([ALTGR + "n"], ("paint", 7)), ([ALTGR + "a"], ("paint", 9)),
+            ([ALTGR + "c"], ("advance",)),
+            ([ALTGR + "q", ALTGR + "e", ALTGR + "k"], ("paint", 10))]),
+    # AZERTY with AltGr still follows the layout: its A (æ) paints grey.
+    ("fr", [([ALTGR + "a"], ("paint", 9)), ([ALTGR + "r"], ("paint", 0)),
+            ([ALTGR + "s"], ("paint", 4)), ([ALTGR + "q", ALTGR + "n"], ("paint", 7)),
+            ([ALTGR + "c"], ("advance",)), ([ALTGR + "w"], ("paint", 8))]),
 ]
+
+
+class LockedLayoutKeys:
+    """Key codes pressed as they are, through XTEST, with a layout locked by
+    XKB: xdotool would switch to the layout of each key it types and back."""
+
+    USE_CORE_KEYBOARD = 0x100
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtest = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.display = ctypes.c_void_p(self.x11.XOpenDisplay(display.encode()))
+        if not self.display:
+            raise Failure("could not open display %s" % display)
+
+    def lock(self, layout):
+        self.x11.XkbLockGroup(self.display, self.USE_CORE_KEYBOARD, layout)
+        self.x11.XSync(self.display, 0)
+
+    def press(self, *codes):
+        """Holds each key code down in turn, then lets them go in reverse."""
+        for down, order in ((1, codes), (0, reversed(codes))):
+            for code in order:
+                self.xtest.XTestFakeKeyEvent(self.display, code, down, 0)
+                self.x11.XSync(self.display, 0)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
 
 
 def scenario_layouts(s):
     """Latin layouts follow the layout; others act by the key's US place."""
     sc = s.scene
-    resets = 0
+    resets = spaces = 0
     for layout, presses in LAYOUTS:
         print("step: setxkbmap %s" % layout, flush=True)
-        s.run(["setxkbmap", "-layout", layout])
+        xkb_layout, *variant = layout.split()
+        s.run(["setxkbmap", "-layout", xkb_layout] + (["-variant"] + variant if variant else []))
         for keys, (action, *value) in presses:
             if action == "paint":
                 name, colour, _ = PALETTE[value[0]]
@@ -213,11 +260,33 @@ def scenario_layouts(s):
             elif action == "advance":
                 sc.advance()
                 speech = say(CHANGE_WORD)
+            elif action == "space":
+                name, colour, _ = PALETTE[spaces % len(PALETTE)]
+                spaces += 1
+                sc.paint(colour)
+                speech = say(name)
             else:
                 resets += 1
                 sc.arrange(resets)
                 speech = say(RESET_WORD)
             s.step("%s: %s" % (layout, " ".join(keys)), lambda: s.key(*keys), speech)
+
+    # Two layouts, the second one in use: AltGr with a key names it by what
+    # it gives in the layout in use (XKB key codes: 92 AltGr, 24 the US Q key,
+    # which AZERTY calls A).
+    print("step: setxkbmap us,fr with fr locked", flush=True)
+    s.run(["setxkbmap", "-layout", "us,fr"])
+    keys = LockedLayoutKeys(s.display)
+    try:
+        keys.lock(1)
+        for codes, index in [((24,), 9), ((92, 27), 0), ((92, 24), 9)]:
+            name, colour, _ = PALETTE[index]
+            sc.paint(colour)
+            s.step("us,fr on fr: key codes %s" % "+".join(map(str, codes)),
+                   lambda: keys.press(*codes), say(name))
+        keys.lock(0)
+    finally:
+        keys.close()
     s.run(["setxkbmap", "-layout", "us"])
 
 

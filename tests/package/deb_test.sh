@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build tree and tries it the way a user
-# would, in a throwaway Debian 12 root of its own (this machine's packages
-# are never touched): apt installs it, the installed board started from the
-# PATH covers an Xvfb of this machine and speaks with the packaged
-# govcapi.so, `apt-get remove` takes it away leaving no trace in dpkg, and
-# the root's files are then as they were before.
-# Needs root (apt, chroot); anyone else gets a skip (77).
+# Builds the Debian package from the build tree, has lintian judge it as
+# Debian would (no error, no warning, an override only with its reason),
+# and tries it the way a user would, in a throwaway Debian 12 root of its
+# own (this machine's packages are never touched): apt installs it, the
+# installed board started from the PATH covers an Xvfb of this machine and
+# speaks with the packaged govcapi.so, `apt-get remove` takes it away
+# leaving no trace in dpkg, and the root's files are then as they were
+# before.
+# The root part needs root (apt, chroot); anyone else gets a skip (77) once
+# the package itself has passed.
 #   deb_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: installing a package into a Debian root needs root"
-  exit 77
-fi
 here=$(dirname "$0")
 source "$here/board_on_x.sh"
 source "$here/../../scripts/lib/debian-root.sh"
@@ -45,6 +44,30 @@ for script in preinst postinst prerm postrm; do
   ! dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx "./$script" ||
     fail "the package has a $script script (a package with scripts can stay behind after removal)"
 done
+[ "$(field Section)" = education ] || fail "the package's section is $(field Section)"
+case $(field Maintainer) in
+  *" <"*@tessivar.example">") ;;
+  *) fail "the maintainer is not reachable at the project's domain: $(field Maintainer)" ;;
+esac
+
+# lintian, as Debian runs it on an upload: its errors and warnings fail.
+lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian: $(grep -v 'root privileges' "$work/lintian.log")"
+# Every override says why, in a comment just above it (or above its group).
+mkdir "$work/contents"
+dpkg-deb -x "$deb" "$work/contents"
+overrides=$work/contents/usr/share/lintian/overrides/pindoro
+if [ -f "$overrides" ]; then
+  awk '/^[[:space:]]*$/ { why = 0; next } /^#/ { why = 1; next } !why { print; bad = 1 }
+    END { exit bad }' "$overrides" >"$work/unexplained" ||
+    fail "lintian overrides without a reason: $(cat "$work/unexplained")"
+fi
+echo "ok: lintian finds no error or warning in $(basename "$deb")"
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: installing a package into a Debian root needs root"
+  exit 77
+fi
 
 # The root comes with what the package depends on (the first of each set of
 # alternatives), kept in the cache, so that installing it downloads nothing.

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Compiles packaging/pindoro.rc with a real resource compiler (mingw-w64
 windres) and reads back what Windows would show in the file's properties:
-the version block's texts, decoded as the resource compiler stored them, and
-the main icon. Given a built pindoro.exe, reads them from the program itself.
+the version block's texts, decoded as the resource compiler stored them, the
+main icon and the application manifest. Given a built pindoro.exe, reads
+them from the program itself.
 Skips (77) where windres is not installed.
     windows_resource_test.py SOURCE_DIR [PINDORO_EXE]"""
 import os
@@ -11,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 SKIP = 77
 source = sys.argv[1]
@@ -34,15 +36,19 @@ def compiled_resources():
         ]
         subprocess.run([windres, *pp, "-i", "pindoro.rc", "-O", "res", "-o", res],
                        cwd=packaging, check=True)
+        with open(res, "rb") as f:
+            raw = f.read()
         return subprocess.run([windres, "-i", res, "-O", "rc"], check=True,
-                              capture_output=True, text=True).stdout
+                              capture_output=True, text=True).stdout, raw
 
 
 if len(sys.argv) > 2:
     text = subprocess.run([windres, "-i", sys.argv[2], "-O", "rc"], check=True,
                           capture_output=True, text=True).stdout
+    with open(sys.argv[2], "rb") as f:
+        raw = f.read()
 else:
-    text = compiled_resources()
+    text, raw = compiled_resources()
 
 def decode(literal):
     # windres writes non-ASCII texts as L"\xNNNN..."; plain ones as they are.
@@ -80,7 +86,44 @@ group = re.search(r"RT_GROUP_ICON \*/.*?Has (\d+) elements", text, re.S)
 if not group or int(group.group(1)) < 6:
     failures.append(f"main icon has {group and group.group(1)} sizes, wanted 6")
 
+copyright = values.get("LegalCopyright", "")
+for part in ("Copyright", "2026", "Tessivar", "GPL-3.0-or-later"):
+    if part not in copyright:
+        failures.append(f"LegalCopyright lacks {part!r}: {copyright!r}")
+
+# The manifest as stored: resource type 24 (windres writes its bytes out in
+# the rc text), and its XML among the file's bytes, as Windows reads it.
+if not re.search(r"^1 24\b", text, re.M):
+    failures.append("no manifest resource (type 24, id 1)")
+start, end = raw.find(b"<?xml"), raw.find(b"</assembly>")
+try:
+    manifest = ET.fromstring(raw[start:end + len(b"</assembly>")]) if start >= 0 < end else None
+except ET.ParseError as error:
+    failures.append(f"the manifest is not well-formed XML: {error}")
+    manifest = None
+if manifest is None:
+    failures.append("no manifest in the file")
+else:
+    found = {}
+    for element in manifest.iter():
+        tag = element.tag.split("}")[-1]
+        if tag == "supportedOS":
+            found.setdefault("supportedOS", set()).add(element.get("Id").lower())
+        elif tag in ("dpiAware", "dpiAwareness"):
+            found[tag] = (element.text or "").strip()
+        elif tag == "requestedExecutionLevel":
+            found[tag] = element.get("level")
+        elif tag == "assemblyIdentity" and element.get("name") == "Microsoft.Windows.Common-Controls":
+            found["common controls"] = (element.get("version"), element.get("publicKeyToken"))
+    for what, wanted in (
+            ("supportedOS", {"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}),  # Windows 10 and 11
+            ("dpiAware", "true/pm"),
+            ("dpiAwareness", "PerMonitorV2, PerMonitor"),
+            ("requestedExecutionLevel", "asInvoker"),
+            ("common controls", ("6.0.0.0", "6595b64144ccf1df"))):
+        expect("manifest " + what, found.get(what), wanted)
+
 if failures:
     print("FAIL:\n  " + "\n  ".join(failures))
     sys.exit(1)
-print("PASS: version block and icon of pindoro.exe")
+print("PASS: version block, icon and manifest of pindoro.exe")

@@ -59,6 +59,8 @@ class InputKeysTest : public QObject
 private slots:
     void keyMap_data();
     void keyMap();
+    void altGrLetterActsAsWithout_data();
+    void altGrLetterActsAsWithout();
     void spaceRunsThroughAllElevenColours();
     void heldSpaceRepeatsItsAction();
     void resetKeysTurnTheRingOneFurtherEachTime();
@@ -216,6 +218,61 @@ void InputKeysTest::keyMap()
         QCOMPARE(int(shape->kind()), kind == Unchanged ? int(TShapeType::stCircle) : kind);
     }
     QVERIFY(board.isVisible()); // F4 alone never closes the board
+}
+
+void InputKeysTest::altGrLetterActsAsWithout_data()
+{
+    // What the key writes with AltGr, where it is (XKB key code), the letter
+    // Windows names it by, and the palette entry it paints (or C's turn).
+    QTest::addColumn<int>("key");
+    QTest::addColumn<uint>("scanCode");
+    QTest::addColumn<uint>("virtualKey");
+    QTest::addColumn<int>("paletteIndex");
+    QTest::addColumn<bool>("layoutNeeded"); // only the platform's layout can tell
+    QTest::newRow("US intl R gives ®") << int(Qt::Key_registered) << 27u << uint('R') << 0 << true;
+    QTest::newRow("US intl S gives ß") << int(Qt::Key_ssharp) << 39u << uint('S') << 4 << true;
+    QTest::newRow("US intl N gives ñ") << int(Qt::Key_Ntilde) << 57u << uint('N') << 7 << true;
+    QTest::newRow("US intl A gives á") << int(Qt::Key_Aacute) << 38u << uint('A') << 9 << true;
+    QTest::newRow("US intl C gives ©")
+        << int(Qt::Key_copyright) << 54u << uint('C') << EachOneFurther << true;
+    QTest::newRow("AZERTY A gives æ") << int(Qt::Key_AE) << 24u << uint('A') << 9 << true;
+    QTest::newRow("German K gives ĸ") << 0x138 << 45u << uint('K') << 10 << true;
+    // Qt itself names ſ by S: the board needs no layout for it.
+    QTest::newRow("German S gives ſ") << int(Qt::Key_S) << 39u << uint('S') << 4 << false;
+}
+
+void InputKeysTest::altGrLetterActsAsWithout()
+{
+    QFETCH(int, key);
+    QFETCH(uint, scanCode);
+    QFETCH(uint, virtualKey);
+    QFETCH(int, paletteIndex);
+    QFETCH(bool, layoutNeeded);
+#ifdef _WIN32
+    // Windows reports AltGr as Ctrl+Alt, and names the key by its virtual-key code.
+    const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
+    Q_UNUSED(layoutNeeded)
+#else
+    // X reports AltGr as the group switch; what the key gives without it only
+    // the X server can say (the keyboard layouts run of tests/e2e asks it).
+    const Qt::KeyboardModifiers altGr = Qt::GroupSwitchModifier;
+    if (layoutNeeded)
+        QSKIP("offscreen, no keyboard layout can be read");
+#endif
+    RecordedBoard fixture;
+    TForm1& board = *fixture.board;
+    QKeyEvent press(QEvent::KeyPress, key, altGr, NativeScanCode(scanCode), virtualKey, 0);
+    QApplication::sendEvent(&board, &press);
+    const QString spoken = paletteIndex == EachOneFurther
+                               ? Line("改變顏色")
+                               : RecordingVoiceClient::TextLine(ColorNames[paletteIndex]);
+    QCOMPARE(fixture.voice.calls(), (QStringList{QStringLiteral("stop"), spoken}));
+    for (int i = 0; i < board.ShapeCount; ++i) {
+        const TColor expected = paletteIndex == EachOneFurther
+                                    ? board.ShapeColors[(i + 1) % board.ShapeCount]
+                                    : Colors[paletteIndex];
+        QCOMPARE(board.Shapes[i]->brushColor(), expected);
+    }
 }
 
 void InputKeysTest::spaceRunsThroughAllElevenColours()

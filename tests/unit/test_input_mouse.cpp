@@ -21,6 +21,34 @@ QPoint Centre(const QWidget* w)
     return QPoint(w->width() / 2, w->height() / 2);
 }
 
+// Counts the double clicks Qt reports to one widget.
+class DoubleClicks : public QObject
+{
+public:
+    explicit DoubleClicks(QWidget* watched) : QObject(watched)
+    {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::MouseButtonDblClick;
+        return false;
+    }
+};
+
+// Two clicks of `button` at two points of the board window, the second
+// within the double-click time of the first. Qt Test spaces its clicks
+// beyond that time; the second is brought back right after the first.
+void QuickClicks(QWindow* window, Qt::MouseButton button, QPoint first, QPoint second)
+{
+    QTest::mouseClick(window, button, {}, first);
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+    QTest::mouseClick(window, button, {}, second);
+}
+
 } // namespace
 
 // Mouse input goes through the board's window, so Qt's own hit-testing,
@@ -32,6 +60,8 @@ private slots:
     void edgePanelClickActs_data();
     void edgePanelClickActs();
     void doubleClickOnNumberPanelCountsOnce();
+    void quickSecondClick_data();
+    void quickSecondClick();
     void clickOnEdgePanelOutsideItsChildrenDoesNothing();
     void pressAndReleaseOnDifferentPanelsIsNoClick();
     void sampleShapesReactToAnyButtonRelease_data();
@@ -95,6 +125,86 @@ void InputMouseTest::doubleClickOnNumberPanelCountsOnce()
                        f.at(f.board->NumberPanels[4], QPoint(40, 20)));
     QCOMPARE(ShownCount(*f.board), 5);
     QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Line("5")}));
+}
+
+void InputMouseTest::quickSecondClick_data()
+{
+    // Places are given as a widget's name and a point inside it; a negative
+    // coordinate counts from its far edge. The two points lie a few pixels
+    // apart, so Qt reports the second press as a double click.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QPoint>("firstAt");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QPoint>("secondAt");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("spoken");
+    const QString stop = QStringLiteral("stop");
+    const int left = Qt::LeftButton;
+    const auto colour = [](int i) { return Spoken(ColorNames[i]); };
+    const auto turn = [](int i) { return Spoken(ToBig5(QStringLiteral("變")) + ColorNames[i]); };
+    QTest::newRow("same number panel") << "number 5" << QPoint(40, 20) << "number 5"
+                                       << QPoint(42, 22) << left << QStringList{stop, Line("5")};
+    QTest::newRow("number panel, then the one below")
+        << "number 5" << QPoint(40, -2) << "number 6" << QPoint(40, 1) << left
+        << QStringList{stop, Line("5"), stop, Line("6")};
+    QTest::newRow("number panel, then the one above")
+        << "number 10" << QPoint(60, 1) << "number 9" << QPoint(60, -2) << left
+        << QStringList{stop, Line("十"), stop, Line("9")};
+    QTest::newRow("left strip's own edge, then a number panel")
+        << "NPanel" << QPoint(1, 0) << "number 1" << QPoint(1, 1) << left
+        << QStringList{stop, Line("1")};
+    QTest::newRow("same swatch") << "swatch 3" << QPoint(40, 20) << "swatch 3" << QPoint(40, 23)
+                                 << left << QStringList{stop, colour(3)};
+    QTest::newRow("swatch, then the one below")
+        << "swatch 3" << QPoint(40, -1) << "swatch 4" << QPoint(40, 2) << left
+        << QStringList{stop, colour(3), stop, colour(4)};
+    QTest::newRow("same big button")
+        << "BtnChangeColor" << QPoint(100, 30) << "BtnChangeColor" << QPoint(100, 30) << left
+        << QStringList{stop, Line("改變顏色")};
+    // Shapes are no panels: a fast double right click turns the colour twice.
+    QTest::newRow("right, same shape")
+        << "shape 9" << QPoint(84, 84) << "shape 9" << QPoint(85, 84) << int(Qt::RightButton)
+        << QStringList{stop, turn(0), stop, turn(1)};
+}
+
+void InputMouseTest::quickSecondClick()
+{
+    QFETCH(QString, first);
+    QFETCH(QPoint, firstAt);
+    QFETCH(QString, second);
+    QFETCH(QPoint, secondAt);
+    QFETCH(int, button);
+    QFETCH(QStringList, spoken);
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    QTest::mouseMove(f.window(), QPoint(1, 300));
+    QTest::mouseMove(f.window(), QPoint(board.width() - 1, 300));
+    QTest::mouseMove(f.window(), QPoint(500, 1));
+    const auto widget = [&board](const QString& name) -> QWidget* {
+        const QStringList words = name.split(QLatin1Char(' '));
+        if (words.size() == 1)
+            return board.findChild<QWidget*>(name);
+        const int n = words[1].toInt();
+        if (words[0] == QLatin1String("number"))
+            return board.NumberPanels[n - 1];
+        if (words[0] == QLatin1String("swatch"))
+            return board.ColorPanels[n];
+        return board.Shapes[n];
+    };
+    const auto place = [&](const QString& name, QPoint at) {
+        const QWidget* w = widget(name);
+        return f.at(w, QPoint(at.x() < 0 ? w->width() + at.x() : at.x(),
+                              at.y() < 0 ? w->height() + at.y() : at.y()));
+    };
+    const QPoint from = place(first, firstAt);
+    const QPoint to = place(second, secondAt);
+    QCOMPARE(board.childAt(from), widget(first));
+    QCOMPARE(board.childAt(to), widget(second));
+    const DoubleClicks reported(widget(second));
+    f.voice.clear();
+    QuickClicks(f.window(), Qt::MouseButton(button), from, to);
+    QCOMPARE(reported.count, 1); // Qt did pair the two presses
+    QCOMPARE(f.voice.calls(), spoken);
 }
 
 void InputMouseTest::clickOnEdgePanelOutsideItsChildrenDoesNothing()

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The corresponding source the Windows build makes beside its setup
+program: our tree as committed (the files git has at HEAD, byte for byte),
+each Debian source package whole (every file its .dsc names, with the
+checksum the .dsc gives), and the text on how to rebuild.
+    source_archive_test.py ARCHIVE SOURCE_DIR VERSION"""
+import hashlib
+import re
+import subprocess
+import sys
+import tarfile
+
+archive, source, version = sys.argv[1:4]
+top = "pindoro-%s/" % version
+failures = []
+
+with tarfile.open(archive) as tar:
+    members = {m.name: m for m in tar.getmembers()}
+
+    def read(name):
+        return tar.extractfile(members[name]).read()
+
+    # Our tree: what git holds at HEAD, no more and no less.
+    tracked = subprocess.run(["git", "-C", source, "ls-tree", "-r", "-z", "HEAD"], check=True,
+                             capture_output=True).stdout.split(b"\0")
+    blobs = {}
+    for entry in filter(None, tracked):
+        info, _, path = entry.partition(b"\t")
+        mode, kind, sha = info.split()
+        if kind == b"blob" and mode != b"120000":
+            blobs[path.decode()] = sha.decode()
+    archived = {n[len(top):] for n, m in members.items() if n.startswith(top) and m.isfile()}
+    if set(blobs) != archived:
+        failures.append("the tree differs from HEAD: missing %s, extra %s"
+                        % (sorted(set(blobs) - archived)[:10], sorted(archived - set(blobs))[:10]))
+    for path in ("CMakeLists.txt", "LICENSE", "scripts/build-windows.sh"):
+        if path in archived and path in blobs:
+            data = read(top + path)
+            sha = hashlib.sha1(b"blob %d\0" % len(data) + data).hexdigest()
+            if sha != blobs[path]:
+                failures.append("%s differs from HEAD's" % path)
+
+    # The Debian source packages, Qt's among them, each complete.
+    dscs = [n for n in members if re.fullmatch(r"debian-source/[^/]+/[^/]+\.dsc", n)]
+    if not any("/qt6-base_" in n for n in dscs):
+        failures.append("no qt6-base source package in %s" % sorted(members)[:20])
+    for dsc in dscs:
+        folder = dsc.rsplit("/", 1)[0]
+        text = read(dsc).decode("utf-8", "replace")
+        listed = re.search(r"^Checksums-Sha256:\n((?: .*\n)+)", text, re.M)
+        if not listed:
+            failures.append("%s lists no checksums" % dsc)
+            continue
+        for line in listed.group(1).splitlines():
+            sha, _, name = line.split()
+            path = folder + "/" + name
+            if path not in members:
+                failures.append("%s lacks %s" % (folder, name))
+            elif hashlib.sha256(read(path)).hexdigest() != sha:
+                failures.append("%s does not match its .dsc" % path)
+
+    if "REBUILD.txt" not in members:
+        failures.append("no REBUILD.txt")
+    else:
+        rebuild = read("REBUILD.txt").decode("utf-8")
+        head = subprocess.run(["git", "-C", source, "rev-parse", "HEAD"], check=True,
+                              capture_output=True, text=True).stdout.strip()
+        for part in ("scripts/build-windows.sh", head, "qt6-base"):
+            if part not in rebuild:
+                failures.append("REBUILD.txt does not name %s" % part)
+
+if failures:
+    print("FAIL:\n  " + "\n  ".join(failures))
+    sys.exit(1)
+print("PASS: %s holds HEAD's %d files and %d source packages, whole" % (archive, len(blobs), len(dscs)))
