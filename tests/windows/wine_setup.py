@@ -79,14 +79,28 @@ def unix(prefix, windows_path):
 def registry_values(prefix, key):
     """The values of one key of HKLM as the running prefix has them (reg.exe
     asks wineserver; its files on disk lag behind), as reg query shows them:
-    strings as they are, numbers as 0x..."""
-    out = subprocess.run(["wine", "reg", "query", "HKLM\\" + key], env=prefix.env,
-                         capture_output=True, text=True, errors="replace").stdout
+    strings as they are, numbers as 0x... Read through reg export, whose
+    file is UTF-16: reg query writes in the ANSI code page, which turns a
+    folder named in Chinese into question marks."""
+    exported = os.path.join(prefix.work, "registry-export.reg")
+    if os.path.exists(exported):
+        os.remove(exported)
+    subprocess.run(["wine", "reg", "export", "HKLM\\" + key, windows_path(exported), "/y"],
+                   env=prefix.env, capture_output=True)
+    if not os.path.exists(exported):
+        return {}
+    with open(exported, "rb") as f:
+        text = f.read().decode("utf-16")
     values = {}
-    for line in out.splitlines():
-        m = re.match(r"    (\S.*?)    (REG_\w+)    (.*?)\r?$", line)
-        if m:
-            values[m.group(1)] = m.group(3)
+    for line in text.splitlines():
+        m = re.match(r'"((?:[^"\\]|\\.)*)"=(.*)$', line)
+        if not m:
+            continue
+        name, value = re.sub(r"\\(.)", r"\1", m.group(1)), m.group(2)
+        if value.startswith('"') and value.endswith('"'):
+            values[name] = re.sub(r"\\(.)", r"\1", value[1:-1])
+        elif value.startswith("dword:"):
+            values[name] = hex(int(value[6:], 16))
     return values
 
 
@@ -268,7 +282,10 @@ def scenario_own_voice(args, prefix):
     board.quit(calls=False)
     subprocess.run(["wineserver", "-w"], env=prefix.env, check=True)
 
-    code = quiet_uninstall(prefix)
+    # NSIS's own way, from a copy in the temporary folder: the uninstall
+    # entry's line goes through a batch file, read in the ANSI code page,
+    # which lacks the folder's characters.
+    code = prefix.run(folder + "\\uninstall.exe", "/S")
     subprocess.run(["wineserver", "-w"], env=prefix.env, check=True)
     installed = unix(prefix, folder)
     if code != 0 or os.path.exists(installed):
