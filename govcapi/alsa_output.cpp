@@ -220,4 +220,9 @@ std::unique_ptr<AudioOutput> MakeAlsaOutput()
     return std::make_unique<AlsaOutput>();
 }
 
+std::unique_ptr<AudioOutput> MakeDeviceOutput()
+{
+    return MakeAlsaOutput();
+}
+
 } // namespace govcapi

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace govcapi
 {
@@ -30,5 +31,8 @@ public:
     // Lets the queued samples play out, then releases the device.
     virtual void Close() = 0;
 };
+
+// The platform's default sound device: ALSA's on Linux, waveOut's on Windows.
+std::unique_ptr<AudioOutput> MakeDeviceOutput();
 
 } // namespace govcapi

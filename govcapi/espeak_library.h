@@ -6,11 +6,12 @@
 namespace govcapi
 {
 
-// libespeak-ng, opened with dlopen by whoever makes the engine (the speaker's
-// worker), so that loading govcapi.so maps none of espeak-ng's audio
-// libraries on the loading thread. The handle is released with this object;
-// the code stays mapped (RTLD_NODELETE), since espeak-ng's own thread lives
-// on for the rest of the process.
+// espeak-ng's entries. On Linux, libespeak-ng is opened with dlopen by
+// whoever makes the engine (the speaker's worker), so that loading govcapi.so
+// maps none of espeak-ng's audio libraries on the loading thread; the handle
+// is released with this object, the code stays mapped (RTLD_NODELETE), since
+// espeak-ng's own thread lives on for the rest of the process. On Windows,
+// espeak-ng is linked into govcapi.dll and the entries are its own.
 class EspeakLibrary
 {
 public:
@@ -19,7 +20,7 @@ public:
     EspeakLibrary& operator=(const EspeakLibrary&) = delete;
 
     // False when the library or one of its entries is missing.
-    bool ok() const { return handle_ && complete_; }
+    bool ok() const { return complete_; }
 
     decltype(&::espeak_Initialize) initialize = nullptr;
     decltype(&::espeak_SetVoiceByName) setVoiceByName = nullptr;
@@ -37,7 +38,7 @@ private:
     bool complete_ = false;
 };
 
-// The file opened: the library's run-time name, as its package installs it.
+// Linux: the file opened, the library's run-time name as its package installs it.
 inline constexpr const char* EspeakLibraryName = "libespeak-ng.so.1";
 
 // The stand-in for espeak-ng's sound-device library, in govcapi.so's own folder.

@@ -1,11 +1,10 @@
 #include "govcapi/espeak_session.h"
 
+#include "govcapi/espeak_data.h"
 #include "govcapi/espeak_library.h"
 
 #include <atomic>
-#include <dlfcn.h>
 #include <string>
-#include <unistd.h>
 
 namespace govcapi
 {
@@ -24,26 +23,6 @@ thread_local const EspeakSession::SampleSink* currentSink = nullptr;
 // engine initialized instead. The shipped library makes one session only.
 std::atomic<bool> terminatedBefore{false};
 
-// espeak-ng's data as its package installs it: beside the library on Debian,
-// under /usr/share where it is built from source. Named explicitly, since
-// espeak-ng would otherwise prefer a folder in the user's home (an empty or
-// stale one silences the voice) or one named by the environment.
-std::string SystemDataPath(const EspeakLibrary& espeak)
-{
-    std::string besideLibrary;
-    Dl_info where{};
-    if (dladdr(reinterpret_cast<void*>(espeak.initialize), &where) && where.dli_fname) {
-        const std::string file = where.dli_fname;
-        besideLibrary = file.substr(0, file.rfind('/') + 1) + "espeak-ng-data";
-    }
-    for (const std::string& folder : {besideLibrary, std::string("/usr/share/espeak-ng-data"),
-                                      std::string("/usr/local/share/espeak-ng-data")}) {
-        if (!folder.empty() && access((folder + "/phontab").c_str(), R_OK) == 0)
-            return folder;
-    }
-    return {};
-}
-
 int OnSamples(short* samples, int count, espeak_EVENT*)
 {
     if (!currentSink || !samples || count <= 0)
@@ -57,7 +36,7 @@ EspeakSession::EspeakSession() : espeak_(std::make_unique<EspeakLibrary>())
 {
     if (!espeak_->ok())
         return;
-    const std::string data = SystemDataPath(*espeak_);
+    const std::string data = EspeakDataPath(*espeak_);
     if (data.empty())
         return;
     const int rate =

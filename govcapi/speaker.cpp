@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <csignal>
 #include <mutex>
 #include <optional>
+#ifndef _WIN32
+#include <csignal>
 #include <pthread.h>
+#endif
 
 namespace govcapi
 {
@@ -32,6 +34,14 @@ constexpr int WriteSliceMs = 10;
 // device's 80 ms buffer.
 constexpr std::chrono::seconds ShutdownWait{2};
 
+#ifdef _WIN32
+// Windows has no signals to keep away from the worker.
+class SignalsBlocked
+{
+public:
+    SignalsBlocked() {}
+};
+#else
 // Blocks every signal on this thread while alive: a thread started meanwhile
 // takes none, and they stay with the program's own threads.
 class SignalsBlocked
@@ -50,6 +60,7 @@ public:
 private:
     sigset_t previous_;
 };
+#endif
 
 } // namespace
 

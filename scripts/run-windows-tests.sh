@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the board for Windows (scripts/build-windows.sh --tests) and runs its
 # tests under Wine with ctest: the unit and voice tests, the voice places, the
-# input methods in a code-page-950 locale, pindoro.exe end to end on Xvfb and
-# the setup program. Each test has a Wine prefix of its own, cloned from one
-# made here, in a temporary folder; nothing of the user's is touched.
+# input methods in a code-page-950 locale, pindoro.exe end to end on Xvfb, the
+# setup program, and the board's own voice heard through Wine's ALSA driver.
+# Each test has a Wine prefix of its own, cloned from one made here, in a
+# temporary folder; nothing of the user's is touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-windows.sh --tests

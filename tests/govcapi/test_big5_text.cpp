@@ -5,12 +5,19 @@
 
 #include <QTest>
 
+// Windows gives the user-defined area's pairs characters, iconv none.
+#ifdef _WIN32
+constexpr bool UserAreaDecodes = true;
+#else
+constexpr bool UserAreaDecodes = false;
+#endif
+
 class Big5TextTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void convertsBadBytesAsTheBoardDoes_data() { AddBig5BadByteRows(); }
+    void convertsBadBytesAsTheBoardDoes_data() { AddBig5BadByteRows(UserAreaDecodes); }
     void convertsBadBytesAsTheBoardDoes() { converts(); }
 
     void converts_data()

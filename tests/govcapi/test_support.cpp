@@ -3,16 +3,21 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <dirent.h>
-#include <dlfcn.h>
 #include <fstream>
-#include <iconv.h>
 #include <memory>
 #include <sstream>
+#include <thread>
+#ifdef _WIN32
+// Built for Windows, only the texts, the Big5 conversion and the audio checks.
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <dlfcn.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace testing
 {
@@ -60,6 +65,24 @@ const std::vector<BoardText> BoardTexts = {
     {Welcome, "huan1 ying2 shi3 yong4 * ti2 gong1 de5 * jiao4 xue2"},
 };
 
+#ifdef _WIN32
+std::string ToBig5(std::string_view utf8)
+{
+    std::wstring wide(utf8.size() + 1, L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()),
+                                      wide.data(), int(wide.size()));
+    if (n <= 0)
+        return {};
+    std::string out(std::size_t(n) * 2 + 4, '\0');
+    BOOL lossy = FALSE;
+    const int length =
+        WideCharToMultiByte(950, 0, wide.data(), n, out.data(), int(out.size()), nullptr, &lossy);
+    if (length <= 0 || lossy)
+        return {};
+    out.resize(std::size_t(length));
+    return out;
+}
+#else
 std::string ToBig5(std::string_view utf8)
 {
     const iconv_t cd = iconv_open("CP950", "UTF-8");
@@ -76,7 +99,30 @@ std::string ToBig5(std::string_view utf8)
     out.resize(out.size() - toLeft);
     return out;
 }
+#endif
 
+double Rms(const std::vector<std::int16_t>& samples)
+{
+    if (samples.empty())
+        return 0;
+    double sum = 0;
+    for (const std::int16_t s : samples)
+        sum += double(s) * s;
+    return std::sqrt(sum / samples.size());
+}
+
+std::string AudibleProblem(const std::vector<std::int16_t>& samples, int sampleRate,
+                           const AudibleText& text)
+{
+    const double seconds = double(samples.size()) / sampleRate;
+    if (seconds < text.minSeconds || seconds > text.maxSeconds)
+        return std::to_string(seconds) + " s of audio";
+    if (Rms(samples) < 300)
+        return "too quiet: RMS " + std::to_string(Rms(samples));
+    return {};
+}
+
+#ifndef _WIN32 // the rest is Linux only
 namespace
 {
 
@@ -140,27 +186,6 @@ bool ResidentMemoryTellsLeaks()
 #else
     return !UnderValgrind();
 #endif
-}
-
-double Rms(const std::vector<std::int16_t>& samples)
-{
-    if (samples.empty())
-        return 0;
-    double sum = 0;
-    for (const std::int16_t s : samples)
-        sum += double(s) * s;
-    return std::sqrt(sum / samples.size());
-}
-
-std::string AudibleProblem(const std::vector<std::int16_t>& samples, int sampleRate,
-                           const AudibleText& text)
-{
-    const double seconds = double(samples.size()) / sampleRate;
-    if (seconds < text.minSeconds || seconds > text.maxSeconds)
-        return std::to_string(seconds) + " s of audio";
-    if (Rms(samples) < 300)
-        return "too quiet: RMS " + std::to_string(Rms(samples));
-    return {};
 }
 
 VoiceLibrary::VoiceLibrary(const char* path) : handle_(dlopen(path, RTLD_NOW | RTLD_LOCAL))
@@ -258,5 +283,7 @@ bool WaitForPhrase(const std::string& path, long size, int limitMs)
     }
     return false;
 }
+
+#endif
 
 } // namespace testing

@@ -155,7 +155,7 @@ class Board:
                 "(%d,%d) %s, expected %s" % (x_, y_, seen, want) for x_, y_, want, seen in last)))
         print("ok: " + step, flush=True)
 
-    def started(self):
+    def started(self, calls=True):
         def window():
             self.alive()
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Pindoro$"],
@@ -180,7 +180,8 @@ class Board:
         self.expect_screen("the board drawn over the whole screen",
                            [(20, h - 20, BOARD), (w - 20, h - 20, BOARD), (w - 20, 20, BOARD),
                             (w // 2, h - 20, BOARD)])
-        self.expect_calls("start-up", START_UP_SPEECH)
+        if calls:
+            self.expect_calls("start-up", START_UP_SPEECH)
         # Keys go where the pointer is: no window manager hands out the focus.
         x("xdotool", "mousemove", str(w // 2), str(h - 40))
 
@@ -199,7 +200,7 @@ class Board:
         x("xdotool", "mousemove", "50", str(y), "click", "1")
         self.expect_calls("click on number panel %d" % n, say(str(n)))
 
-    def quit(self):
+    def quit(self, calls=True):
         x("xdotool", "key", "alt+F4")
         try:
             code = self.process.wait(DEADLINE)
@@ -207,7 +208,8 @@ class Board:
             raise Failure("Alt+F4: the board still runs after %.0f s" % DEADLINE)
         if code != 0:
             raise Failure("Alt+F4: exit code %d, expected 0" % code)
-        self.expect_calls("shutdown", ["stop"])
+        if calls:
+            self.expect_calls("shutdown", ["stop"])
         print("ok: Alt+F4 ended the board with exit code 0", flush=True)
 
 

@@ -5,10 +5,16 @@
 wine-run.sh started (DISPLAY) in the prefix it made (WINEPREFIX).
 
     wine_setup.py silent --setup pindoro-setup.exe --voice govcapi.dll --work DIR
-        /S installs the program and its notices, with its Start-menu and
-        uninstall entries; while the installed board runs, a silent setup
+        /S installs the program, its voice and its notices, with its
+        Start-menu and uninstall entries; the installed board speaks through
+        the recording voice in c:\\going32 while its own stays silent; while the installed board runs, a silent setup
         and the silent uninstall fail and change nothing; once it has
         ended, the uninstall leaves nothing behind.
+    wine_setup.py own-voice --setup pindoro-setup.exe --folder DIR --work DIR
+        with no c:\\going32, /S /D= installs into C:\\DIR (a name with spaces
+        and Chinese characters), and the board is heard saying its welcome
+        and the keys 3 and R through its own voice, at ALSA under Wine's
+        ALSA driver (wine_voice.py); the uninstall removes the folder.
     wine_setup.py folders --setup pindoro-setup.exe --work DIR
         installs with /D= into folders that are there or not: uninstalling
         removes the folders the setup made and keeps those that were there.
@@ -33,13 +39,17 @@ import subprocess
 import sys
 
 from wine_board import DEADLINE, Board, Failure, Prefix, grab, wait_for, windows_path, x
-from e2e_harness import geometry_of  # noqa: E402 (found through wine_board)
+from e2e_harness import geometry_of, say  # noqa: E402 (found through wine_board)
+import wine_voice  # noqa: E402
 
 INSTALLED = r"C:\Program Files (x86)\Pindoro"
 UNINSTALL_KEY = r"Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Pindoro"
 SHIPPED = ["pindoro.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
            "libgcc_s_dw2-1.dll", "libwinpthread-1.dll", r"platforms\qwindows.dll",
-           r"styles\qwindowsvistastyle.dll", "uninstall.exe"]
+           r"styles\qwindowsvistastyle.dll", "uninstall.exe",
+           # The board's own voice.
+           "govcapi.dll", r"espeak-ng-data\phontab", r"espeak-ng-data\cmn_dict",
+           r"espeak-ng-data\en_dict", r"espeak-ng-data\lang\sit\cmn-Latn-pinyin"]
 # Each notice and a phrase that shows it is the right text.
 NOTICES = [
     (r"licenses\pindoro\COPYING.txt", "GNU GENERAL PUBLIC LICENSE"),
@@ -51,6 +61,8 @@ NOTICES = [
     (r"licenses\mingw-w64\README.txt", "GCC Runtime Library Exception"),
     (r"licenses\mingw-w64\gcc-mingw-w64-i686-posix-runtime.txt", "GCC RUNTIME LIBRARY EXCEPTION"),
     (r"licenses\mingw-w64\mingw-w64-i686-dev.txt", "winpthreads"),
+    (r"licenses\espeak-ng\COPYING", "GNU GENERAL PUBLIC LICENSE"),
+    (r"licenses\espeak-ng\COPYING.UCD", "Unicode"),
 ]
 # Left by an uninstaller in the user's temporary folder, which Windows
 # empties at the next restart: NSIS's copy it runs from, or the file a
@@ -67,14 +79,28 @@ def unix(prefix, windows_path):
 def registry_values(prefix, key):
     """The values of one key of HKLM as the running prefix has them (reg.exe
     asks wineserver; its files on disk lag behind), as reg query shows them:
-    strings as they are, numbers as 0x..."""
-    out = subprocess.run(["wine", "reg", "query", "HKLM\\" + key], env=prefix.env,
-                         capture_output=True, text=True, errors="replace").stdout
+    strings as they are, numbers as 0x... Read through reg export, whose
+    file is UTF-16: reg query writes in the ANSI code page, which turns a
+    folder named in Chinese into question marks."""
+    exported = os.path.join(prefix.work, "registry-export.reg")
+    if os.path.exists(exported):
+        os.remove(exported)
+    subprocess.run(["wine", "reg", "export", "HKLM\\" + key, windows_path(exported), "/y"],
+                   env=prefix.env, capture_output=True)
+    if not os.path.exists(exported):
+        return {}
+    with open(exported, "rb") as f:
+        text = f.read().decode("utf-16")
     values = {}
-    for line in out.splitlines():
-        m = re.match(r"    (\S.*?)    (REG_\w+)    (.*?)\r?$", line)
-        if m:
-            values[m.group(1)] = m.group(3)
+    for line in text.splitlines():
+        m = re.match(r'"((?:[^"\\]|\\.)*)"=(.*)$', line)
+        if not m:
+            continue
+        name, value = re.sub(r"\\(.)", r"\1", m.group(1)), m.group(2)
+        if value.startswith('"') and value.endswith('"'):
+            values[name] = re.sub(r"\\(.)", r"\1", value[1:-1])
+        elif value.startswith("dword:"):
+            values[name] = hex(int(value[6:], 16))
     return values
 
 
@@ -154,6 +180,8 @@ def check_install(prefix, folder=INSTALLED):
 
 def scenario_silent(args, prefix):
     prefix.place_voice(args.voice)
+    capture = os.path.join(prefix.work, "capture.raw")
+    wine_voice.use_file_device(prefix.env, prefix.work, capture)
     # Wine's own first writes into a fresh prefix come before the snapshot.
     # (Never "wineboot -u": it rewrites the DLLs that the prefixes of other
     # tests share through hard links.)
@@ -173,6 +201,14 @@ def scenario_silent(args, prefix):
 
     board = Board(prefix, INSTALLED + r"\pindoro.exe")
     board.started()
+    board.key("key 3", ["3"], say("3"))
+    # The start-up phrases and the key went to the outside product's library.
+    loud = wine_voice.sounding(wine_voice.read_samples(capture))
+    if loud is not None:
+        raise Failure("the board's own voice spoke (%d samples of sound) while c:\\going32 "
+                      "held the voice" % (loud[1] - loud[0]))
+    print("ok: the recording voice in c:\\going32 heard every call; the board's own stayed silent",
+          flush=True)
     state = installed_state(prefix)
     setup = os.path.abspath(args.setup)
     for what, run in (("silent setup", lambda: run_beside(prefix, setup, "/S")),
@@ -202,6 +238,60 @@ def scenario_silent(args, prefix):
     if sorted(os.listdir(prefix.c("going32"))) != product_before:
         raise Failure("uninstalling changed c:\\going32: %s" % os.listdir(prefix.c("going32")))
     print("ok: uninstalled silently, nothing left behind", flush=True)
+
+
+def heard(step, capture, mark, shortest, longest):
+    """Waits for a phrase past byte `mark` of the capture, followed by a
+    second of silence; its length must be between the bounds (seconds)."""
+    quiet_after = wine_voice.RATE  # samples of silence that end a phrase
+
+    def ended():
+        samples = wine_voice.read_samples(capture, mark)
+        span = wine_voice.sounding(samples)
+        return span if span and len(samples) - span[1] > quiet_after else None
+
+    span = wait_for(step + ": heard", ended)
+    seconds = (span[1] - span[0]) / wine_voice.RATE
+    if not shortest <= seconds <= longest:
+        raise Failure("%s: %.2f s of sound, expected %.1f to %.1f s" % (step, seconds, shortest, longest))
+    print("ok: %s: %.2f s heard" % (step, seconds), flush=True)
+    return os.path.getsize(capture)
+
+
+def scenario_own_voice(args, prefix):
+    capture = os.path.join(prefix.work, "capture.raw")
+    wine_voice.use_file_device(prefix.env, prefix.work, capture)
+    folder = "C:\\" + args.folder
+    # /D= takes the rest of the command line, unquoted even with spaces in it:
+    # through cmd, which hands its line on as it is.
+    code = prefix.run("cmd", "/c", "%s /S /D=%s" % (windows_path(args.setup), folder))
+    if code != 0:
+        raise Failure("silent install into %s: exit code %d" % (folder, code))
+    check_install(prefix, folder)
+    if os.path.exists(prefix.c("going32")):
+        raise Failure("c:\\going32 exists")
+
+    board = Board(prefix, folder + "\\pindoro.exe")
+    board.started(calls=False)
+    # The welcome comes after the start-up phrases, each stopped at once.
+    mark = heard("the welcome", capture, 0, 2.0, 9.0)
+    x("xdotool", "key", "3")
+    mark = heard("key 3", capture, mark, 0.15, 2.0)
+    x("xdotool", "key", "r")
+    heard("key R", capture, mark, 0.3, 2.5)
+    board.quit(calls=False)
+    subprocess.run(["wineserver", "-w"], env=prefix.env, check=True)
+
+    # NSIS's own way, from a copy in the temporary folder: the uninstall
+    # entry's line goes through a batch file, read in the ANSI code page,
+    # which lacks the folder's characters.
+    code = prefix.run(folder + "\\uninstall.exe", "/S")
+    subprocess.run(["wineserver", "-w"], env=prefix.env, check=True)
+    installed = unix(prefix, folder)
+    if code != 0 or os.path.exists(installed):
+        raise Failure("silent uninstall: exit code %d, %s left: %s" % (
+            code, folder, os.listdir(installed) if os.path.exists(installed) else "-"))
+    print("ok: uninstalled silently, %s gone" % folder, flush=True)
 
 
 # Where to install, and what is there before: folders the setup makes go
@@ -447,12 +537,13 @@ def scenario_pages(args, prefix):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=["silent", "folders", "pages"])
+    parser.add_argument("scenario", choices=["silent", "own-voice", "folders", "pages"])
     parser.add_argument("--setup", required=True)
     parser.add_argument("--voice")
     parser.add_argument("--program")
     parser.add_argument("--texts")
     parser.add_argument("--language", choices=sorted(PAGES), default="en")
+    parser.add_argument("--folder", default="Pindoro")
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     if "WINEPREFIX" not in os.environ or "DISPLAY" not in os.environ:
@@ -461,8 +552,8 @@ def main():
     os.makedirs(args.work)
     prefix = Prefix(args.work)
     try:
-        {"silent": scenario_silent, "folders": scenario_folders, "pages": scenario_pages}[args.scenario](
-            args, prefix)
+        {"silent": scenario_silent, "own-voice": scenario_own_voice, "folders": scenario_folders,
+         "pages": scenario_pages}[args.scenario](args, prefix)
     except Failure as failure:
         print("FAIL: %s" % failure, flush=True)
         output = os.path.join(args.work, "wine-output.txt")

@@ -1,0 +1,263 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Our govcapi.dll under Wine, heard through Wine's ALSA driver and ALSA's
+file plug-in, in the prefix wine-run.sh made (WINEPREFIX) and with an ALSA
+configuration of this run only.
+
+    wine_voice.py CHECK --probe voice_probe.exe --library govcapi.dll --work DIR [--folder NAME]
+
+The library is copied with its espeak-ng-data folder into C:\\NAME (a folder
+of plain letters unless --folder says otherwise) and driven by voice_probe.exe.
+Checks: heard, stop, cut, no-device, unload, exit. Only the standard library
+is used.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+RATE = 22050  # espeak-ng's rate, which Wine hands on to ALSA unchanged
+FULL_SCALE = 32767
+HEADROOM_PEAK = 27500  # 2 dB below espeak-ng's loudest, with room for rounding
+WHISPER = 64
+DEADLINE = 120  # seconds for one probe run; a hang ends the test
+
+TEN_THREE = "十3".encode("cp950").hex()
+WELCOME = "歡迎使用『Tessivar』提供的『Pindoro』教學".encode("cp950").hex()
+# Minutes of speech: still speaking whenever the probe steps in.
+LONG = WELCOME * 12
+
+
+class Failure(Exception):
+    pass
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def use_alsa(env, work, device):
+    """Wine's ALSA driver in this prefix, with ALSA's default device as given
+    (a configuration read after the system's, for the programs run with env)."""
+    conf = os.path.join(work, "asound.conf")
+    with open(conf, "w") as f:
+        f.write(device)
+    env["ALSA_CONFIG_PATH"] = "/usr/share/alsa/alsa.conf:" + conf
+    subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\Drivers", "/v", "Audio",
+                    "/d", "alsa", "/f"], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=env, check=True)
+
+
+def use_file_device(env, work, capture):
+    """ALSA's default device writes raw samples to `capture` over the null
+    device; a pipe, so that every opening of the device appends to one file."""
+    use_alsa(env, work, 'pcm.!default {\n  type file\n  slave.pcm "sink"\n'
+             '  file "|cat >> \'%s\'"\n  format "raw"\n}\n'
+             'pcm.sink {\n  type null\n}\n' % capture)
+    open(capture, "wb").close()
+
+
+def read_samples(capture, from_byte=0):
+    with open(capture, "rb") as f:
+        f.seek(from_byte & ~1)
+        data = f.read()
+    return [int.from_bytes(data[i:i + 2], "little", signed=True)
+            for i in range(0, len(data) - 1, 2)]
+
+
+class Run:
+    def __init__(self, args):
+        self.args = args
+        self.work = os.path.abspath(args.work)
+        self.capture = os.path.join(self.work, "capture.raw")
+        self.env = dict(os.environ)
+        self.drive_c = os.path.join(os.environ["WINEPREFIX"], "drive_c")
+
+    def file_device(self):
+        use_file_device(self.env, self.work, self.capture)
+
+    def no_device(self):
+        use_alsa(self.env, self.work, 'pcm.!default {\n  type hw\n  card 63\n}\n'
+                 'ctl.!default {\n  type hw\n  card 63\n}\n')
+        open(self.capture, "wb").close()
+
+    def install(self):
+        """govcapi.dll and its data in C:\\<folder>; the library's Windows path."""
+        folder = os.path.join(self.drive_c, *self.args.folder.split("\\"))
+        os.makedirs(folder, exist_ok=True)
+        library = os.path.abspath(self.args.library)
+        shutil.copyfile(library, os.path.join(folder, "govcapi.dll"))
+        shutil.copytree(os.path.join(os.path.dirname(library), "espeak-ng-data"),
+                        os.path.join(folder, "espeak-ng-data"), dirs_exist_ok=True)
+        return "C:\\" + self.args.folder + "\\govcapi.dll"
+
+    def probe(self, library, *steps):
+        """Runs the probe; its exit code and its lines, split in words."""
+        argv = ["wine", os.path.abspath(self.args.probe), library, windows_path(self.capture)]
+        try:
+            done = subprocess.run(argv + list(steps), env=self.env, cwd=self.work,
+                                  capture_output=True, text=True, timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise Failure("the probe still runs after %d s: %s" % (DEADLINE, " ".join(steps)))
+        lines = [line.split() for line in done.stdout.splitlines() if line.strip()]
+        print("probe %s: exit %d, %s" % (" ".join(s[:24] for s in steps), done.returncode,
+                                         " | ".join(" ".join(l) for l in lines)), flush=True)
+        return done.returncode, lines
+
+    def samples(self, from_byte=0):
+        return read_samples(self.capture, from_byte)
+
+
+def sounding(samples):
+    """The first and last loud samples' indexes, or None."""
+    loud = [i for i, s in enumerate(samples) if abs(s) > WHISPER]
+    return (loud[0], loud[-1]) if loud else None
+
+
+def rms(samples):
+    return (sum(s * s for s in samples) / len(samples)) ** 0.5 if samples else 0.0
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+    print("ok: " + message, flush=True)
+
+
+# What each phrase may sound like: its Big5 text, and how long it may last.
+PHRASES = [("十3", TEN_THREE, 0.3, 2.0), ("welcome", WELCOME, 2.0, 9.0)]
+
+
+def check_heard(run):
+    run.file_device()
+    library = run.install()
+    for name, text, shortest, longest in PHRASES:
+        before = os.path.getsize(run.capture)
+        code, lines = run.probe(library, "mark", "say:" + text, "sound", "still:1500")
+        expect(code == 0, "%s: the probe heard it and ended (exit %d)" % (name, code))
+        heard = run.samples(before)
+        span = sounding(heard)
+        expect(span is not None, "%s: sound reached ALSA" % name)
+        seconds = (span[1] - span[0]) / RATE
+        expect(shortest <= seconds <= longest,
+               "%s: %.2f s of speech, between %.1f and %.1f s" % (name, seconds, shortest, longest))
+        speech = heard[span[0]:span[1] + 1]
+        level = rms(speech)
+        expect(level > 600, "%s: speech at RMS %.0f, plainly audible" % (name, level))
+        peak = max(abs(s) for s in speech)
+        expect(peak < HEADROOM_PEAK,
+               "%s: peak %d (%.1f %% of full scale): headroom kept, no sample at full scale"
+               % (name, peak, 100.0 * peak / FULL_SCALE))
+        onset = speech[:RATE // 1000]
+        expect(max(abs(s) for s in onset) < 2000,
+               "%s: its first millisecond fades in (loudest %d)" % (name, max(abs(s) for s in onset)))
+
+
+def long_phrase_then(run, *then):
+    run.file_device()
+    library = run.install()
+    return run.probe(library, "say:" + LONG, "sound", "sleep:400", "mark", *then)
+
+
+def tail_ms(run, mark):
+    """How much sound reached ALSA past the capture's size at `mark`."""
+    span = sounding(run.samples(mark))
+    return 0.0 if span is None else (span[1] + 1) * 1000.0 / RATE
+
+
+def mark_of(lines):
+    return int(next(l for l in lines if l[0] == "mark")[1])
+
+
+def check_stop(run):
+    # The floor first: a plain waveOut client reset mid-tone, in the same
+    # prefix and device (kept open, Wine writes silence after it for as long
+    # as the probe runs). What reaches the file after its reset is what the
+    # path from waveOut to the file holds (Wine's buffers and the file
+    # plug-in's period); a stop of ours may add at most 50 ms to it.
+    run.file_device()
+    code, lines = run.probe("none", "floor-open", "floor-play:20000", "sound", "sleep:400",
+                            "mark", "floor-stop", "sleep:1500")
+    expect(code == 0, "the floor played and was reset (exit %d)" % code)
+    floor = tail_ms(run, mark_of(lines))
+    library = run.install()
+    start = os.path.getsize(run.capture)
+    code, lines = run.probe(library, "mark", "say:" + LONG, "sound", "sleep:400", "mark", "stop",
+                            "still:1500")
+    expect(code == 0, "the probe ended (exit %d)" % code)
+    ours = tail_ms(run, int([l for l in lines if l[0] == "mark"][1][1]))
+    expect(ours - floor <= 50,
+           "after the stop, %.1f ms of the phrase reached ALSA; %.1f ms after the floor's reset: "
+           "%.1f ms more (at most 50)" % (ours, floor, ours - floor))
+    captured = (os.path.getsize(run.capture) - start) / 2 / RATE
+    expect(captured < 10, "the phrase was cut, not played out (%.1f s captured)" % captured)
+
+
+def check_cut(run):
+    code, lines = long_phrase_then(run, "say:" + TEN_THREE, "still:1500")
+    expect(code == 0, "the probe ended (exit %d)" % code)
+    span = sounding(run.samples(mark_of(lines)))
+    expect(span is not None, "the new phrase was heard")
+    seconds = (span[1] - span[0]) / RATE
+    expect(seconds < 3.0, "after the new phrase, %.2f s of sound: the old one gave way" % seconds)
+
+
+def check_no_device(run):
+    run.no_device()
+    library = run.install()
+    steps = []
+    for _ in range(20):
+        steps += ["say:" + WELCOME, "sleep:20", "stop", "say:" + TEN_THREE]
+    code, lines = run.probe(library, *steps, "sleep:3000", "say:" + TEN_THREE, "sleep:1000")
+    expect(code == 0, "no sound device: every call returned and the probe ended (exit %d)" % code)
+    calls = [float(l[1]) for l in lines if l[0] == "call"]
+    expect(len(calls) == len(steps) * 3 // 4 + 1, "all %d calls made" % len(calls))
+    print("calls without a device: median %.0f µs, longest %.0f µs"
+          % (sorted(calls)[len(calls) // 2], max(calls)), flush=True)
+    expect(os.path.getsize(run.capture) == 0, "silence")
+
+
+def check_unload(run):
+    code, lines = long_phrase_then(run, "unload", "sleep:1000", "stop")
+    # The entries are gone after FreeLibrary unless the DLL pinned itself; the
+    # probe calls stop through them all the same, which must not crash.
+    expect(code == 0, "unloaded mid-phrase, then called: no hang, no crash (exit %d)" % code)
+    expect(["unload", "1"] in lines, "FreeLibrary succeeded")
+
+
+def check_exit(run):
+    code, lines = long_phrase_then(run, "exit")
+    expect(code == 0, "exited mid-phrase: no hang, no crash (exit %d)" % code)
+
+
+CHECKS = {"heard": check_heard, "stop": check_stop, "cut": check_cut,
+          "no-device": check_no_device, "unload": check_unload, "exit": check_exit}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("check", choices=sorted(CHECKS))
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--folder", default="voice")
+    args = parser.parse_args()
+    if "WINEPREFIX" not in os.environ:
+        sys.exit("run through wine-run.sh")
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    try:
+        CHECKS[args.check](Run(args))
+    except Failure as failure:
+        print("FAIL: %s" % failure, flush=True)
+        return 1
+    print("PASS: %s in C:\\%s" % (args.check, args.folder), flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
