@@ -16,23 +16,10 @@
 # so only the first run downloads; a root made from one is fresh every time.
 
 source "$(dirname "${BASH_SOURCE[0]}")/progress.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/debian-source.sh"
 
 debian_root_cache() {
   printf '%s/debian' "${PINDORO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pindoro}"
-}
-
-# The mirror this machine's apt already uses: a root needs no other host,
-# and none is made up when apt names none.
-debian_root_mirror() {
-  local uri
-  uri=$(grep -hsE '^(URIs:|deb )' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list \
-    | grep -v security | head -n 1 | sed -E 's/^URIs:[[:space:]]*//; s/^deb (\[[^]]*\] )?//; s/[[:space:]].*//')
-  if [ -z "$uri" ]; then
-    echo "No Debian mirror in this machine's apt configuration (/etc/apt/sources.list," >&2
-    echo "/etc/apt/sources.list.d/*.sources): add the one you use, then run this again." >&2
-    return 1
-  fi
-  printf '%s' "$uri"
 }
 
 debian_root_base_tarball() {
@@ -42,7 +29,7 @@ debian_root_base_tarball() {
   if [ ! -s "$tarball" ]; then
     mkdir -p "$cache"
     work=$(mktemp -d "$cache/base.XXXXXX")
-    mirror=$(debian_root_mirror) || { rm -rf "$work"; return 1; }
+    mirror=$(debian_mirror) || { rm -rf "$work"; return 1; }
     progress_run "Making a minimal Debian 12 root (once; kept in $cache)" "2 to 5 min" \
       "$work/debootstrap.log" debootstrap --variant=minbase bookworm "$work/root" "$mirror" \
       || { tail -n 20 "$work/debootstrap.log" >&2; rm -rf "$work"; return 1; }

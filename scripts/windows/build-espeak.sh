@@ -51,56 +51,10 @@ fi
 echo "Building espeak-ng $version for 32-bit Windows into $prefix (expected: under a minute," \
   "plus the source download the first time)" >&2
 
-# Runs a step with its output appended to LOG, and a progress line on stderr
-# about every 30 s while it runs.
-#   progress WHAT LOG COMMAND...
-progress() {
-  local what=$1 log=$2
-  shift 2
-  "$@" >>"$log" 2>&1 &
-  local pid=$! waited=0
-  while ! wait_a_while "$pid"; do
-    waited=$((waited + 30))
-    echo "  ... $what, ${waited} s" >&2
-  done
-  wait "$pid"
-}
-wait_a_while() {
-  local i
-  for i in $(seq 30); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 1
-  done
-  return 1
-}
-
-# Debian's source package through a private sources list, state and cache:
-# the machine's own apt set-up is only read, for its mirror.
+source "$repo/scripts/lib/progress.sh"
+source "$repo/scripts/lib/debian-source.sh"
 source_dir=$cache/source/$package_version
-if [ ! -f "$source_dir/.complete" ]; then
-  mirror=$(cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
-    grep -vE '^[[:space:]]*#' | grep -oE 'https?://[^ ]+' | grep -m1 -E '/debian/?$' || true)
-  if [ -z "$mirror" ]; then
-    echo "build-espeak.sh: this machine's apt configuration names no Debian mirror" \
-      "(a URI ending in /debian in /etc/apt/sources.list or /etc/apt/sources.list.d)," \
-      "so espeak-ng's source cannot be fetched. Add one and run this again." >&2
-    exit 1
-  fi
-  rm -rf "$source_dir"
-  mkdir -p "$source_dir/apt/lists/partial" "$source_dir/apt/cache/archives/partial"
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main" \
-    >"$source_dir/apt/sources.list"
-  apt_private=(
-    -o Dir::Etc::SourceList="$source_dir/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
-    -o Dir::State::Lists="$source_dir/apt/lists" -o Dir::Cache="$source_dir/apt/cache"
-    -o APT::Sandbox::User="$(id -un)"
-  )
-  echo "Fetching Debian's espeak-ng $package_version source into $source_dir" >&2
-  progress "fetching the source list" /dev/stderr apt-get -q "${apt_private[@]}" update
-  (cd "$source_dir" && progress "fetching the source" /dev/stderr \
-    apt-get -q "${apt_private[@]}" source "espeak-ng=$package_version")
-  touch "$source_dir/.complete"
-fi
+debian_source_fetch espeak-ng "$package_version" "$suite" "$source_dir" || exit 1
 source_tree=$(find "$source_dir" -mindepth 1 -maxdepth 1 -type d -name 'espeak-ng-*' | head -n1)
 [ -n "$source_tree" ] || { echo "build-espeak.sh: no source tree in $source_dir" >&2; exit 1; }
 
@@ -119,8 +73,8 @@ start=$SECONDS
 # The host build: its espeak-ng program compiles the data.
 cmake -S "$source_tree" -B "$build/host" -G Ninja "${flags[@]}" >"$build/host.log" 2>&1 ||
   failed host.log
-progress "building espeak-ng for this machine" "$build/host.log" \
-  cmake --build "$build/host" --parallel "$jobs" --target espeak-ng-bin || failed host.log
+progress_run "Building espeak-ng for this machine" "seconds" "$build/host-build.log" \
+  cmake --build "$build/host" --parallel "$jobs" --target espeak-ng-bin || failed host-build.log
 host_program=$(find "$build/host" -name espeak-ng -type f -perm -u+x | head -n1)
 [ -n "$host_program" ] || { echo "build-espeak.sh: the host build made no espeak-ng program" >&2; exit 1; }
 
@@ -128,8 +82,8 @@ host_program=$(find "$build/host" -name espeak-ng -type f -perm -u+x | head -n1)
 cmake -S "$source_tree" -B "$build/windows" -G Ninja "${flags[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-i686.cmake" \
   >"$build/windows.log" 2>&1 || failed windows.log
-progress "building espeak-ng for Windows" "$build/windows.log" \
-  cmake --build "$build/windows" --parallel "$jobs" --target espeak-ng || failed windows.log
+progress_run "Building espeak-ng for Windows" "seconds" "$build/windows-build.log" \
+  cmake --build "$build/windows" --parallel "$jobs" --target espeak-ng || failed windows-build.log
 library=$(find "$build/windows" -name libespeak-ng.a | head -n1)
 ucd=$(find "$build/windows" -name libucd.a | head -n1)
 [ -n "$library" ] || { echo "build-espeak.sh: the Windows build made no libespeak-ng.a" >&2; exit 1; }

@@ -58,27 +58,10 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-# Debian's source package through a private sources list, state and cache:
-# the machine's own apt set-up is only read.
+source "$repo/scripts/lib/debian-source.sh"
 source_dir=$cache/source/$package_version
-if [ ! -f "$source_dir/.complete" ]; then
-  rm -rf "$source_dir"
-  mkdir -p "$source_dir/apt/lists/partial" "$source_dir/apt/cache/archives/partial"
-  mirror=$(grep -hoE 'https?://[^ ]+' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
-    grep -m1 -E '/debian/?$' || true)
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${mirror:-http://deb.debian.org/debian} $codename main" \
-    > "$source_dir/apt/sources.list"
-  apt_private=(
-    -o Dir::Etc::SourceList="$source_dir/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
-    -o Dir::State::Lists="$source_dir/apt/lists" -o Dir::Cache="$source_dir/apt/cache"
-    -o APT::Sandbox::User="$(id -un)"
-  )
-  echo "Fetching Debian's qt6-base $package_version source into $source_dir" >&2
-  apt-get -q "${apt_private[@]}" update >&2
-  (cd "$source_dir" && apt-get -q "${apt_private[@]}" source "qt6-base=$package_version" >&2)
-  touch "$source_dir/.complete"
-fi
+debian_source_fetch qt6-base "$package_version" "$(. /etc/os-release && echo "$VERSION_CODENAME")" \
+  "$source_dir" || exit 1
 source_tree=$(find "$source_dir" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
 [ -n "$source_tree" ] || { echo "build-qt.sh: no source tree in $source_dir" >&2; exit 1; }
 
