@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in Release (build-bench/) and prints one table: each
 # board figure beside the same figure of the floor program (a bare Qt window
 # painting ten circles), measured in the same run, alternating run by run.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "board/exception_display.h"
 
 #include "board/application_title.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pindoro_add_test(<name> LABEL <label>...
 #                  [SOURCES <file>...]        build PROGRAM from these, with tests/support
 #                  [LINK <target>...]         what it links: pindoro_app and Qt Test unless given

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two entries the board calls, from its GUI thread. They only hand the
 // text to the speaker's worker and return; nothing may throw across them.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for libespeak-ng's sound-device library (soname libpcaudio.so.0).
 // The voice only ever asks espeak-ng for samples and plays them itself, so
 // espeak-ng never opens a device; without this stand-in, loading espeak-ng

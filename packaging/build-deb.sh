@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from this tree: build-deb/pindoro_<version>_<arch>.deb
 # Install it with: sudo apt-get install ./build-deb/pindoro_*.deb
 set -euo pipefail

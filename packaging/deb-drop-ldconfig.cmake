@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack after it has built the .deb (CPACK_POST_BUILD_SCRIPTS).
 # CPack gives a package postinst and postrm scripts that run ldconfig
 # whenever it ships shared objects under /usr/lib. Ours are private to the

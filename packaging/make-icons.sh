@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the committed icon files from pindoro.svg. Only needed after the SVG
 # changes; the build uses the committed files, so it needs neither tool.
 #   needs: rsvg-convert (librsvg2-bin), convert (imagemagick)

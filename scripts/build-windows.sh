@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the board for 32-bit Windows here on Debian, with mingw-w64:
 #   build-windows/pindoro.exe with its Qt DLLs, plug-ins and runtime beside it,
 #     and its voice: govcapi.dll with espeak-ng-data\ and licenses\espeak-ng\

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tries the README on a fresh machine: a minimal Debian 12 (debootstrap
 # minbase, kept in the cache and unpacked anew each time), where it does what
 # a newcomer does, in the README's order and as written:

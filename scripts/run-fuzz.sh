@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the speech library's text entry with libFuzzer (Debian's clang, with
 # AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz, starting
 # from the committed corpus of the board's own Big5 texts.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long monkey run, for a human: millions of a toddler's events through
 # the real board (offscreen), checked after each one.
 #   run-monkey.sh [EVENTS] [SEED]   default 5,000,000 events, a seed from the clock

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Memory and undefined-behaviour checks:
 #  1. everything built with AddressSanitizer and UndefinedBehaviorSanitizer
 #     (LeakSanitizer at exit) in build-asan, then the unit, voice, monkey,

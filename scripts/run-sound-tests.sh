@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The voice library against real sound servers: PipeWire 0.3.65 (with
 # WirePlumber, pipewire-pulse and pipewire-alsa) and PulseAudio 16.1, each in
 # a throwaway Debian 12 root, so this machine's own ALSA default stays as it

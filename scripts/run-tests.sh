@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: unit, voice library, end to end,
 # then the reliability checks. Every stage runs even when one before it
 # failed; the last line adds them all up: "N passed, N failed[, N skipped]".

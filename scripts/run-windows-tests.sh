@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the board for Windows (scripts/build-windows.sh --tests) and runs its
 # tests under Wine with ctest: the unit and voice tests, the voice places, the
 # input methods in a code-page-950 locale, pindoro.exe end to end on Xvfb, the

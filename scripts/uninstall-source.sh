@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Undoes `cmake --install BUILD_DIR --prefix PREFIX`: removes every file that
 # install wrote (BUILD_DIR/install_manifest.txt), then each folder it left
 # empty, but never PREFIX itself nor its first-level folders (bin, lib,

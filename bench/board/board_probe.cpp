@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the board against the floor program on a real X server, run by
 // run, alternating which goes first: start-up to first frame, memory and
 // idle activity (`startup`), key to frame and to speech (`keys`), and a held

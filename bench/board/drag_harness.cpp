@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drags the board's first shape (the board hosted from pindoro_board) and the
 // floor's first circle with synthetic pointer moves, each painted before the
 // next, alternating board and floor run by run. Sums what every paint event

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A voice library for the bench that notes when the board calls it. Each call
 // is stamped on entry with CLOCK_MONOTONIC (the clock the probe reads too)
 // and appended to the file named by PINDORO_BENCH_VOICE_LOG as

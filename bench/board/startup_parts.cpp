@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splits a start-up on the main thread into its parts, to show where the
 // board spends the time the floor does not: loading the voice library,
 // building the widgets, showing up to the first frame. It ends there, so

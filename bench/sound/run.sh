@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time from the call to the first audible sample at the sink, on PipeWire and
 # on PulseAudio (each in a throwaway Debian root, as the sound-server checks
 # run), for the voice library and for a plain ALSA client that keeps its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the call to the first audible sample at a sound server's sink, for
 // the voice library and for its floor (a plain ALSA client that keeps its
 // device open and plays the same samples), phrase by phrase in turn, in the

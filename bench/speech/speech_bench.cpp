@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the shipped voice library as the board drives it, with ALSA writing
 // the device's samples into a FIFO that this program reads, so "first sample"
 // is the moment audio leaves ALSA. espeak-ng's own synthesis of the same text,

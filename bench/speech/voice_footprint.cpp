@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the voice library costs the program that loads it:
 //
 //   voice_footprint load LIBRARY    dlopen's wall time on this thread, and what

@@ -1,3 +1,5 @@
+; SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; Setup program of Pindoro. Built by packaging/windows/CMakeLists.txt:
 ;   makensis -DVERSION=1.0.0.0 -DFILES=files.nsh -DICON=pindoro.ico -DOUTFILE=<setup.exe>
 ;            -DLICENCE_EN=<licence-en.txt> -DLICENCE_ZH=<licence-zh-TW.txt> pindoro.nsi

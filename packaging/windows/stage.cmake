@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the shipped files into a fresh staging folder and strips the
 # programs and DLLs among them, where the toolchain has a strip.
 #   cmake -DSTAGE=<folder> -DFILES=<into=from;...> -DSTRIP=<strip> -P stage.cmake

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the commands a README shows, so that a check can run each of them as
 # written. Source it from bash.
 #

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An X server for a check to show the board on. Source it from bash.
 #
 #   xvfb_start FOLDER SIZE   starts Xvfb on the first free display, with one

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt base for Windows from Debian's own source package of the host's Qt,
 # once per Qt version, target and flag set, and prints the install prefix.
 #   scripts/windows/build-qt.sh [i686|x86_64]

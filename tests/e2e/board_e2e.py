@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """End-to-end runs of the real board on a real X server.
 
 Each run starts its own X server (e2e_harness.py) and a copy of the built

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The board as the end-to-end runs expect to see it: its colours, sizes and
 words, and the scene, a model of the screen (where the shapes are, which
 panels are open) that gives the pixel checks of a screenshot."""

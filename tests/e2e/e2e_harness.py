@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The harness of the end-to-end runs: an X server of their own, a window
 manager if asked, input through xdotool (XTEST), screenshots through
 ImageMagick's import, and the log of the recording voice library.

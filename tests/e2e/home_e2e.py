@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """End-to-end runs of the board in the homes it meets.
 
 Screens that change size and several monitors with no window manager, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dependency of dependent_voice: counts what the voice was asked to say.
 
 namespace

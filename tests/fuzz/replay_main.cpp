@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays the fuzz corpus and the regression inputs, every file in the
 // folders given, either in process through the text path the fuzz target
 // takes ("path"), or through the shipped library's exported entries

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech library's text path for arbitrary bytes: what GOIME_speechText
 // hands its worker (the bytes up to a NUL, at most MaxBig5Bytes of them),
 // converted, prepared and synthesized on this thread, the samples dropped.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program that stops speech from an exit handler it registered before its
 // first call into the voice library, so the handler runs after the library's
 // own teardown. The test passes when this exits with code 0 and, under

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ALSA plug-in standing for a sound server, loaded by the real libasound
 // from a test's ALSA configuration. It plays at the pace of a real device
 // (its poll descriptor is a timer) and keeps what it was given. The test, in

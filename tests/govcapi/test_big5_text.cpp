@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Big5 bytes in, UTF-8 out, whatever the bytes are.
 
 #include "big5_cases.h"

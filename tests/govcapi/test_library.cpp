@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped govcapi.so, loaded with dlopen as the board loads it, heard
 // through ALSA writing to a file over the null device.
 

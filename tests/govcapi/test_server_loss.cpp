@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped govcapi.so through the real libasound, with ALSA's default
 // device a plug-in that stands for a sound server the test kills and starts:
 // a device left behind by a dead server fails every write while its recovery

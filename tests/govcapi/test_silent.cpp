@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped govcapi.so on a machine where ALSA has no device at all: every
 // call returns, nothing grows, nothing is written to stderr, and the library
 // stays usable; a device that appears later is found.

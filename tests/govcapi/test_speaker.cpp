@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's behaviour towards its caller and its device, with a stand-in
 // device that takes samples at the pace of real playback and records them.
 

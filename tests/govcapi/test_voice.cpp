@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine as the library sets it up: what it reads for every text the board
 // speaks, and the audio it makes.
 

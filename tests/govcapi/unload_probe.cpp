@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dlcloses the voice library in the middle of a long phrase, then ends as the
 // board does. The test passes when this process exits with code 0 in time.
 

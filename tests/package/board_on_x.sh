@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the package tests: starts an installed board on its own Xvfb and
 # looks at it from outside, the way a user's desktop would.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree, has lintian judge it as
 # Debian would (no error, no warning, an override only with its reason),
 # and tries it the way a user would, in a throwaway Debian 12 root of its

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a fresh prefix, then: the files a desktop reads pass
 # their validators and fit together, and the board started through the
 # child's session from that prefix covers the screen, carries its icon and

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Compiles packaging/pindoro.rc with a real resource compiler (mingw-w64
 windres) and reads back what Windows would show in the file's properties:
 the version block's texts, decoded as the resource compiler stored them, the

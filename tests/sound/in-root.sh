@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Inside a throwaway root, as root: makes an ordinary user and runs PROGRAM
 # (from PROGRAM_DIR) once for each ARG as that user against SOUND_SERVER,
 # each run bounded in time. The callers read the programs' lines.

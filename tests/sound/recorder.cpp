@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records a sound server's monitor of the null sink "probe" (its left
 // channel: the sink is stereo, and a server may mix its channels down by
 // adding them) and writes each chunk to stdout as it comes, with the time it

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the sound server of this root as the calling user, in its own
 # XDG_RUNTIME_DIR, with a null sink "probe" as the default sink.
 #   server.sh start|kill|freeze|thaw|stop

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voice library against a real sound server, one scenario a run:
 //   sound_check SCENARIO      heard, stop, restart, late-start, frozen
 // The server is controlled by the script named in SOUND_SERVER_CONTROL; the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processes that make sound for the checks and the bench, each reading
 // one command a line on stdin and answering one line on stdout:
 //   say N    -> "ok AT_NS TOOK_NS": when the call began and how long it took

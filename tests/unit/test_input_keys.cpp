@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "board/big5.h"
 #include "board/palette.h"
 #include "board/panel.h"

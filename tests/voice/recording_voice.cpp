@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in voice library for the tests: it speaks nothing and records every
 // call, in memory (read through RecordedCalls) and, when the environment names
 // a file in PINDORO_TEST_VOICE_LOG, appended to that file as it happens.

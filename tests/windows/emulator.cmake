@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows test programs run under Wine through wine-run.sh, each in a prefix
 # of its own, taking Qt's and the compiler's DLLs from where they were built
 # and, with the offscreen platform plug-in, the board's fonts from the host.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's input methods as the board uses them on Windows, under Wine
 // in a code-page-950 locale, where Wine offers one input-method layout. That
 // layout is given a name like the speech product's input method in the

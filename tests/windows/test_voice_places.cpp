@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's own places for its voice on Windows, with real files in them:
 // c:\going32\govcapi.dll, then govcapi.dll in the program's folder, a folder
 // whose name has spaces and Chinese characters. Built once for each ANSI code

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes a Wine prefix for the tests at PREFIX: Wine's default set-up (64-bit,
 # with 32-bit programs through wine32), no menu entries on the host, and no
 # crash dialog waiting for a click when a program faults.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one Windows program, or one test harness that drives Wine itself, in a
 # Wine prefix of its own, in a temporary folder removed afterwards; nothing of
 # the host user's is touched.

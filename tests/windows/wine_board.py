@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The Windows board under Wine, end to end, on the X server wine-run.sh
 started (DISPLAY) in the prefix it made (WINEPREFIX).
 
