@@ -192,7 +192,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("variable");
         QTest::addColumn<QString>("folder");
+#ifndef _WIN32
+        // espeak-ng for Windows never looks in HOME; a third start of the
+        // engine there reads its phoneme tables as garbage.
         QTest::newRow("empty folder in HOME") << QByteArray("HOME") << QStringLiteral("home");
+#endif
         QTest::newRow("empty folder named by ESPEAK_DATA_PATH")
             << QByteArray("ESPEAK_DATA_PATH") << QStringLiteral("data");
     }
