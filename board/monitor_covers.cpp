@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/monitor_covers.h"
 
+#include "board/screen_changes.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 namespace
@@ -67,43 +68,20 @@ void MonitorCover::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-MonitorCovers::MonitorCovers(QWidget* board) : QObject(board), board_(board)
+MonitorCovers::MonitorCovers(QWidget* board)
+    : QObject(board), board_(board), changes_(new ScreenChanges(this))
 {
-    for (QScreen* screen : QGuiApplication::screens())
-        Watch(screen);
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
-        Watch(screen);
-        UpdateSoon();
-    });
+    connect(changes_, &ScreenChanges::settled, this, &MonitorCovers::Update);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this](QScreen* screen) {
         // Now, before Qt moves the cover onto a screen that stays.
         covers_.erase(screen);
-        UpdateSoon();
     });
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &MonitorCovers::UpdateSoon);
     if (QWindow* window = board->windowHandle())
-        connect(window, &QWindow::screenChanged, this, &MonitorCovers::UpdateSoon);
+        connect(window, &QWindow::screenChanged, changes_, &ScreenChanges::Soon);
     Update();
 }
 
 MonitorCovers::~MonitorCovers() = default;
-
-void MonitorCovers::Watch(QScreen* screen)
-{
-    connect(screen, &QScreen::geometryChanged, this, &MonitorCovers::UpdateSoon);
-}
-
-void MonitorCovers::UpdateSoon()
-{
-    // Monitors change several at a time; one look once they have settled.
-    if (pending_)
-        return;
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pending_ = false;
-        Update();
-    });
-}
 
 void MonitorCovers::Update()
 {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QScreen;
+class ScreenChanges;
 
 // A plain window over one monitor, in the board's colour; clicks on it do nothing.
 class MonitorCover : public QWidget
@@ -37,11 +38,9 @@ public:
     int count() const { return int(covers_.size()); }
 
 private:
-    void Watch(QScreen* screen);
-    void UpdateSoon();
     void Update();
 
     QWidget* board_;
+    ScreenChanges* changes_;
     std::map<QScreen*, std::unique_ptr<MonitorCover>> covers_;
-    bool pending_ = false;
 };

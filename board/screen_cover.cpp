@@ -3,40 +3,17 @@
 
 #include "board/screen_cover.h"
 
+#include "board/screen_changes.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
-ScreenCover::ScreenCover(QWidget* window) : QObject(window), window_(window)
+ScreenCover::ScreenCover(QWidget* window)
+    : QObject(window), window_(window), changes_(new ScreenChanges(this))
 {
-    for (QScreen* screen : QGuiApplication::screens())
-        Watch(screen);
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
-        Watch(screen);
-        CoverSoon();
-    });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenCover::CoverSoon);
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &ScreenCover::CoverSoon);
-}
-
-void ScreenCover::Watch(QScreen* screen)
-{
-    connect(screen, &QScreen::geometryChanged, this, &ScreenCover::CoverSoon);
-}
-
-void ScreenCover::CoverSoon()
-{
-    // Qt moves the windows of a screen that goes away only after telling of
-    // it; one look once the changes have settled sees where the window is.
-    if (pending_)
-        return;
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pending_ = false;
-        Cover();
-    });
+    connect(changes_, &ScreenChanges::settled, this, &ScreenCover::Cover);
 }
 
 void ScreenCover::FollowWindow()
@@ -53,7 +30,7 @@ bool ScreenCover::eventFilter(QObject* watched, QEvent* event)
         case QEvent::WindowStateChange:
         case QEvent::ActivationChange:
             if (window_->isVisible())
-                CoverSoon();
+                changes_->Soon();
             break;
         default:
             break;

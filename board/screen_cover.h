@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-class QScreen;
+class ScreenChanges;
 class QWidget;
 
 // Keeps a window over the whole of its screen through every change of the
@@ -28,9 +28,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Watch(QScreen* screen);
-    void CoverSoon();
-
     QWidget* window_;
-    bool pending_ = false;
+    ScreenChanges* changes_;
 };
