@@ -317,20 +317,16 @@ def scenario_keys(args, prefix):
     expect_keyboard_log(prefix, "the hook removed at exit", [HELD, LET_GO, HELD, LET_GO])
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=["board", "keys"])
-    parser.add_argument("--program")
-    parser.add_argument("--voice", required=True)
-    parser.add_argument("--work", required=True)
-    args = parser.parse_args()
+def run_scenario(scenarios, args):
+    """Runs scenarios[args.scenario](args, prefix) in a prefix of its own in
+    args.work; the exit code: 0 when it passed."""
     if "WINEPREFIX" not in os.environ or "DISPLAY" not in os.environ:
         sys.exit("run through wine-run.sh with PINDORO_WINE_DISPLAY=xvfb")
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     prefix = Prefix(args.work)
     try:
-        {"board": scenario_board, "keys": scenario_keys}[args.scenario](args, prefix)
+        scenarios[args.scenario](args, prefix)
     except Failure as failure:
         print("FAIL: %s" % failure, flush=True)
         output = os.path.join(args.work, "wine-output.txt")
@@ -339,6 +335,18 @@ def main():
         return 1
     print("PASS: %s" % args.scenario, flush=True)
     return 0
+
+
+SCENARIOS = {"board": scenario_board, "keys": scenario_keys}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    parser.add_argument("--program")
+    parser.add_argument("--voice", required=True)
+    parser.add_argument("--work", required=True)
+    return run_scenario(SCENARIOS, parser.parse_args())
 
 
 if __name__ == "__main__":

@@ -34,11 +34,11 @@ import argparse
 import hashlib
 import os
 import re
-import shutil
 import subprocess
 import sys
 
-from wine_board import DEADLINE, Board, Failure, Prefix, grab, wait_for, windows_path, x
+from wine_board import (DEADLINE, Board, Failure, grab, run_scenario, wait_for,  # noqa: E402
+                        windows_path, x)
 from e2e_harness import geometry_of, say  # noqa: E402 (found through wine_board)
 import wine_voice  # noqa: E402
 
@@ -535,9 +535,13 @@ def scenario_pages(args, prefix):
     print("ok: uninstalled by hand once the board was closed, nothing left", flush=True)
 
 
+SCENARIOS = {"silent": scenario_silent, "own-voice": scenario_own_voice,
+             "folders": scenario_folders, "pages": scenario_pages}
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=["silent", "own-voice", "folders", "pages"])
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
     parser.add_argument("--setup", required=True)
     parser.add_argument("--voice")
     parser.add_argument("--program")
@@ -545,23 +549,7 @@ def main():
     parser.add_argument("--language", choices=sorted(PAGES), default="en")
     parser.add_argument("--folder", default="Pindoro")
     parser.add_argument("--work", required=True)
-    args = parser.parse_args()
-    if "WINEPREFIX" not in os.environ or "DISPLAY" not in os.environ:
-        sys.exit("run through wine-run.sh with PINDORO_WINE_DISPLAY=xvfb")
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    prefix = Prefix(args.work)
-    try:
-        {"silent": scenario_silent, "own-voice": scenario_own_voice, "folders": scenario_folders,
-         "pages": scenario_pages}[args.scenario](args, prefix)
-    except Failure as failure:
-        print("FAIL: %s" % failure, flush=True)
-        output = os.path.join(args.work, "wine-output.txt")
-        if os.path.exists(output):
-            print("Wine's output:\n" + open(output, errors="replace").read()[-3000:], flush=True)
-        return 1
-    print("PASS: %s" % args.scenario, flush=True)
-    return 0
+    return run_scenario(SCENARIOS, parser.parse_args())
 
 
 if __name__ == "__main__":
