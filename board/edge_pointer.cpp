@@ -38,8 +38,11 @@ bool EdgePointer::eventFilter(QObject* watched, QEvent* event)
         return false;
     const QPointF pulled(std::min(at.x(), size.width() - 1.0),
                          std::min(at.y(), size.height() - 1.0));
-    QMouseEvent onEdge(mouse->type(), pulled, pulled, mouse->globalPosition(), mouse->button(),
-                       mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+    // The global position moves with it: Qt maps from it to the widget that
+    // holds the press.
+    const QPointF global = mouse->globalPosition() + (pulled - at);
+    QMouseEvent onEdge(mouse->type(), pulled, pulled, global, mouse->button(), mouse->buttons(),
+                       mouse->modifiers(), mouse->pointingDevice());
     onEdge.setTimestamp(mouse->timestamp());
     QCoreApplication::sendEvent(window_, &onEdge);
     mouse->setAccepted(onEdge.isAccepted());
