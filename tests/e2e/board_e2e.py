@@ -111,7 +111,7 @@ class Session(XSession):
         want = (0, 0, self.width, self.height)
 
         def covers(seen):
-            if self.args.scale == 1:
+            if getattr(self.args, "scale", 1) == 1:
                 return seen == want
             # A logical size times the factor may round one pixel past the screen.
             return seen[:2] == (0, 0) and all(0 <= seen[k] - want[k] <= 1 for k in (2, 3))
@@ -125,7 +125,7 @@ class Session(XSession):
             if not out.strip().endswith('= "Pindoro"'):
                 raise Failure("window title: expected %s = \"Pindoro\", seen %s" % (prop, out.strip()))
         self.wait_log("start-up", START_UP_SPEECH)
-        if self.args.scale == 1:
+        if getattr(self.args, "scale", 1) == 1:
             self.wait_screen("start-up look")
         print("started: window %s covers the screen" % self.window, flush=True)
 
