@@ -17,7 +17,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board_screen import (BOARD, BUTTON_SIZE, BUTTONS, CHANGE_WORD, COLOUR_NAME, KIND_WORD, PALETTE,  # noqa: E402
                           LIME, PEACH, RESET_WORD, RING, SAMPLE_SIZE, SAMPLES, SHAPE_SIZE,
-                          START_UP_SPEECH, Scene,
+                          START_UP_SPEECH, ScaledLayout, Scene,
                           number_word)
 from e2e_harness import (DEADLINE, START_DEADLINE, Failure, XSession, run_scenario, say,  # noqa: E402
                          spawn, stop_process, wait_for)
@@ -397,31 +397,6 @@ def scenario_readme_shot(s):
         img = s.step("touch the %s edge" % side, lambda: s.move(*point), contents=True)
     img.save_png(s.args.out)
     print("written:", s.args.out)
-
-
-class ScaledLayout:
-    """Where the board puts things on a screen of width x height device pixels
-    under Qt's scale factor `qt`: the screen in logical pixels, the layout
-    shrunk to fit it (never below half size), and back to device pixels."""
-
-    EXTENT = (896, 726)
-
-    def __init__(self, width, height, qt):
-        self.width, self.height, self.qt = width, height, qt
-        self.logical = (round(width / qt), round(height / qt))
-        self.factor = max(0.5, min(1.0, self.logical[0] / self.EXTENT[0],
-                                   self.logical[1] / self.EXTENT[1]))
-
-    def dev(self, design):
-        """A length or place of the design, in device pixels."""
-        return design * self.factor * self.qt
-
-    def box(self, left, top, width, height):
-        d = self.dev
-        return d(left), d(top), d(width), d(height)
-
-    def shape(self, i):
-        return self.box((i % 4) * 200 + 128, i * 50 + 108, SHAPE_SIZE, SHAPE_SIZE)
 
 
 def scenario_scaled(s):
