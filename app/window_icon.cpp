@@ -1,15 +1,14 @@
 #include "app/window_icon.h"
 
+#include "board/after_first_frame.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
 #include <iterator>
 
 namespace
@@ -63,32 +62,7 @@ public:
 
 } // namespace
 
-WindowIconAfterFirstFrame::WindowIconAfterFirstFrame(QWidget* window)
-    : QObject(window), window_(window)
+WindowIconAfterFirstFrame::WindowIconAfterFirstFrame(QWidget* window) : QObject(window)
 {
-    window->installEventFilter(this);
-}
-
-// The widget paints its first frame before its window is mapped; only the
-// window's first exposure means the frame is on the screen.
-bool WindowIconAfterFirstFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == window_) {
-        QWindow* handle = window_->windowHandle();
-        if (event->type() == QEvent::Show && handle) {
-            window_->removeEventFilter(this);
-            handle->installEventFilter(this);
-        }
-    } else if (event->type() == QEvent::Expose && window_->windowHandle() == watched &&
-               window_->windowHandle()->isExposed()) {
-        watched->removeEventFilter(this);
-        // Queued, so that the exposed frame is flushed first.
-        QTimer::singleShot(0, this, &WindowIconAfterFirstFrame::Apply);
-    }
-    return false;
-}
-
-void WindowIconAfterFirstFrame::Apply()
-{
-    QApplication::setWindowIcon(QIcon(new ResourceIconEngine));
+    AfterFirstFrame(window, [] { QApplication::setWindowIcon(QIcon(new ResourceIconEngine)); });
 }

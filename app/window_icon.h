@@ -6,19 +6,11 @@
 // Gives the application its window icon once `window` is on the screen with
 // its first frame: decoding and handing over the icon images costs about as
 // much as the rest of the board's start-up, and nobody sees the icon before
-// the board anyway. The images are decoded on the main thread: a thread of
-// their own would keep its stack and its own heap for the rest of the run.
+// the board anyway. The images are decoded on the main thread, when the
+// window system asks for them.
 class WindowIconAfterFirstFrame : public QObject
 {
     Q_OBJECT
 public:
     explicit WindowIconAfterFirstFrame(QWidget* window);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void Apply();
-
-    QWidget* window_;
 };

@@ -1,5 +1,6 @@
 #include "board/board_form.h"
 
+#include "board/after_first_frame.h"
 #include "board/application_title.h"
 #include "board/edge_pointer.h"
 #include "board/exception_display.h"
@@ -328,7 +329,9 @@ void TForm1::showEvent(QShowEvent* event)
     }
     // The keyboard focus taken, not left to follow the pointer as it does
     // with no window manager: keys reach the board wherever the pointer is.
-    activateWindow();
+    // Once the first frame is out: with no window manager, taking the focus
+    // waits on the X server, and the frame would wait with it.
+    AfterFirstFrame(this, [this] { activateWindow(); });
     FormShow();
 }
 
