@@ -14,6 +14,7 @@
 #include "platform/input_method.h"
 #include "voice/speech_binding.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -330,8 +331,13 @@ void TForm1::showEvent(QShowEvent* event)
     // The keyboard focus taken, not left to follow the pointer as it does
     // with no window manager: keys reach the board wherever the pointer is.
     // Once the first frame is out: with no window manager, taking the focus
-    // waits on the X server, and the frame would wait with it.
-    AfterFirstFrame(this, [this] { activateWindow(); });
+    // waits on the X server, and the frame would wait with it. A window of
+    // the program's own that has the focus by then (the board, given it by
+    // a window manager, or one the user chose meanwhile) keeps it.
+    AfterFirstFrame(this, [this] {
+        if (!QApplication::activeWindow())
+            activateWindow();
+    });
     FormShow();
 }
 
