@@ -3,76 +3,69 @@
 
 #include "app/window_icon.h"
 
+#include "board/after_first_frame.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
-#include <QWindow>
+#include <iterator>
 
 namespace
 {
 
-std::vector<QImage> DecodeIconImages()
+constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+
+// The icon's images decoded each time they are asked for and kept by nobody:
+// the window system takes its copy when the icon is set, and the board has
+// no other use for them. A plain QIcon would hold all six (over 350 KiB)
+// for the rest of the run.
+class ResourceIconEngine : public QIconEngine
 {
-    std::vector<QImage> images;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
-        QImage image(QStringLiteral(":/icons/pindoro-%1.png").arg(size));
-        if (!image.isNull())
-            images.push_back(std::move(image));
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        // The smallest image at least as large, else the largest.
+        int chosen = IconSizes[std::size(IconSizes) - 1];
+        for (int side : IconSizes) {
+            if (side >= size.width() && side >= size.height()) {
+                chosen = side;
+                break;
+            }
+        }
+        // Named as PNG, so that no image plug-in is loaded to find out.
+        QImageReader reader(QStringLiteral(":/icons/pindoro-%1.png").arg(chosen), "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (image.isNull())
+            return QPixmap();
+        if (image.size() != size)
+            image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return QPixmap::fromImage(std::move(image));
     }
-    return images;
-}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : IconSizes)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new ResourceIconEngine; }
+};
 
 } // namespace
 
-WindowIconAfterFirstFrame::WindowIconAfterFirstFrame(QWidget* window)
-    : QObject(window), window_(window)
+WindowIconAfterFirstFrame::WindowIconAfterFirstFrame(QWidget* window) : QObject(window)
 {
-    window->installEventFilter(this);
-}
-
-WindowIconAfterFirstFrame::~WindowIconAfterFirstFrame()
-{
-    if (decoder_.joinable())
-        decoder_.join();
-}
-
-// The widget paints its first frame before its window is mapped; only the
-// window's first exposure means the frame is on the screen.
-bool WindowIconAfterFirstFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == window_) {
-        QWindow* handle = window_->windowHandle();
-        if (event->type() == QEvent::Show && handle) {
-            window_->removeEventFilter(this);
-            handle->installEventFilter(this);
-        }
-    } else if (event->type() == QEvent::Expose && window_->windowHandle() == watched &&
-               window_->windowHandle()->isExposed()) {
-        watched->removeEventFilter(this);
-        // Queued, so that the exposed frame is flushed first.
-        QTimer::singleShot(0, this, &WindowIconAfterFirstFrame::StartDecoding);
-    }
-    return false;
-}
-
-void WindowIconAfterFirstFrame::StartDecoding()
-{
-    if (decoder_.joinable())
-        return;
-    decoder_ = std::thread([this] {
-        std::vector<QImage> images = DecodeIconImages();
-        QMetaObject::invokeMethod(
-            this, [this, images = std::move(images)] { Apply(images); }, Qt::QueuedConnection);
-    });
-}
-
-void WindowIconAfterFirstFrame::Apply(const std::vector<QImage>& images)
-{
-    QIcon icon;
-    for (const QImage& image : images)
-        icon.addPixmap(QPixmap::fromImage(image));
-    QApplication::setWindowIcon(icon);
+    AfterFirstFrame(window, [] { QApplication::setWindowIcon(QIcon(new ResourceIconEngine)); });
 }

@@ -3,7 +3,9 @@
 
 #include "board/board_form.h"
 
+#include "board/after_first_frame.h"
 #include "board/application_title.h"
+#include "board/edge_pointer.h"
 #include "board/exception_display.h"
 #include "board/fonts.h"
 #include "board/palette.h"
@@ -15,6 +17,8 @@
 #include "platform/input_method.h"
 #include "voice/speech_binding.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -39,6 +43,15 @@ constexpr Qt::WindowFlags BoardWindowFlags = Qt::Window | Qt::FramelessWindowHin
                                              | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint
 #endif
     ;
+
+// The top strip's samples and big buttons, and the captions' pixel heights.
+constexpr QRect SquareSample(128, 12, 65, 65);
+constexpr QRect RoundSquareSample(212, 12, 65, 65);
+constexpr QRect CircleSample(296, 12, 65, 65);
+constexpr QRect ChangeColorButton(384, 12, 241, 65);
+constexpr QRect InitializeButton(636, 12, 241, 65);
+constexpr int ButtonCaptionHeight = 27;
+constexpr int NumberCaptionHeight = 64;
 
 // Where the board was laid out by its designer; the window then covers its screen.
 constexpr QRect DesignGeometry(217, 188, 773, 450);
@@ -77,6 +90,7 @@ TForm1::TForm1(BoardEnvironment environment, QWidget* parent)
     // screen when it changes.
     (new ScreenCover(this))->Cover();
     setWindowState(Qt::WindowFullScreen);
+    FitLayout();
     AlignEdgePanels();
     FormResize();
 }
@@ -108,29 +122,30 @@ void TForm1::BuildDesignControls()
     SPanel->setColor(TopStripColor);
     SPanel->setGeometry(0, 0, DesignGeometry.width(), ClosedSize);
 
-    const auto makeSample = [this](const char* name, int left, TShapeType kind) {
+    const auto makeSample = [this](const char* name, const QRect& place, TShapeType kind) {
         auto* shape = new Shape(SPanel);
         shape->setObjectName(QLatin1String(name));
-        shape->setGeometry(left, 12, 65, 65);
+        shape->setGeometry(place);
         shape->setKind(kind);
         shape->setBrushColor(SampleShapeColor);
         return shape;
     };
-    ShapeSquare = makeSample("ShapeSquare", 128, TShapeType::stSquare);
-    ShapeRoundSquare = makeSample("ShapeRoundSquare", 212, TShapeType::stRoundSquare);
-    ShapeCircle = makeSample("ShapeCircle", 296, TShapeType::stCircle);
+    ShapeSquare = makeSample("ShapeSquare", SquareSample, TShapeType::stSquare);
+    ShapeRoundSquare = makeSample("ShapeRoundSquare", RoundSquareSample, TShapeType::stRoundSquare);
+    ShapeCircle = makeSample("ShapeCircle", CircleSample, TShapeType::stCircle);
 
-    const auto makeButton = [this](const char* name, int left, const Text& caption) {
+    const auto makeButton = [this](const char* name, const QRect& place, const Text& caption) {
         auto* button = new Panel(SPanel);
         button->setObjectName(QLatin1String(name));
-        button->setGeometry(left, 12, 241, 65);
+        button->setGeometry(place);
         button->setColor(SidePanelColor);
-        button->setFont(DesignFont(KaiFamily, 27, true));
+        button->setFont(DesignFont(KaiFamily, ButtonCaptionHeight, true));
         button->setCaption(caption);
         return button;
     };
-    BtnChangeColor = makeButton("BtnChangeColor", 384, PhraseText(Phrase::AllOneColor));
-    BtnInitialize = makeButton("BtnInitialize", 636, PhraseText(Phrase::BackToStart));
+    BtnChangeColor =
+        makeButton("BtnChangeColor", ChangeColorButton, PhraseText(Phrase::AllOneColor));
+    BtnInitialize = makeButton("BtnInitialize", InitializeButton, PhraseText(Phrase::BackToStart));
 
     CPanel = new Panel(this);
     CPanel->setObjectName(QStringLiteral("CPanel"));
@@ -142,7 +157,7 @@ void TForm1::BuildDesignControls()
     NPanel->setObjectName(QStringLiteral("NPanel"));
     NPanel->setColor(SidePanelColor);
     NPanel->setGeometry(0, 0, ClosedSize, DesignGeometry.height());
-    NPanel->setFont(DesignFont(HeavySansFamily, 64, true));
+    NPanel->setFont(DesignFont(HeavySansFamily, NumberCaptionHeight, true));
     QPalette navy = NPanel->palette();
     navy.setColor(QPalette::WindowText, ToQColor(NavyColor));
     NPanel->setPalette(navy);
@@ -270,9 +285,45 @@ void TForm1::FormResize()
     stack(CPanel, ColorPanels);
 }
 
+void TForm1::FitLayout()
+{
+    // The screen decides, not the window: the window covers it, and a window
+    // sized otherwise keeps the layout of its screen.
+    const QScreen* shownOn = screen();
+    const LayoutScale fitting = LayoutScale::Fitting(shownOn ? shownOn->geometry().size() : size());
+    if (!created_ || fitting == layout_)
+        return;
+    const LayoutScale before = layout_;
+    layout_ = fitting;
+
+    ShapeSquare->setGeometry(layout_(SquareSample));
+    ShapeRoundSquare->setGeometry(layout_(RoundSquareSample));
+    ShapeCircle->setGeometry(layout_(CircleSample));
+    BtnChangeColor->setGeometry(layout_(ChangeColorButton));
+    BtnInitialize->setGeometry(layout_(InitializeButton));
+    const QFont caption = DesignFont(KaiFamily, layout_(ButtonCaptionHeight), true);
+    BtnChangeColor->setFont(caption);
+    BtnInitialize->setFont(caption);
+    NPanel->setFont(DesignFont(HeavySansFamily, layout_(NumberCaptionHeight), true));
+
+    for (int i = 0; i < ShapeCount; ++i) {
+        Shapes[i]->resize(layout_(PlayShapeSize), layout_(PlayShapeSize));
+        Shapes[i]->move(shapePlaces_.Carry(i, Shapes[i]->pos(), before, layout_));
+    }
+
+    // An open edge panel stays open, at its size in the new layout.
+    for (Panel* side : {NPanel, CPanel}) {
+        if (side->width() != ClosedSize)
+            side->resize(layout_(OpenSideWidth), side->height());
+    }
+    if (SPanel->height() != ClosedSize)
+        SPanel->resize(SPanel->width(), layout_(OpenTopHeight));
+}
+
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    FitLayout();
     AlignEdgePanels();
     FormResize();
 }
@@ -282,11 +333,22 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QWindow* window = windowHandle())
+    if (QWindow* window = windowHandle()) {
         window->installEventFilter(this);
+        // Installed after the board's own filter, so that it runs first.
+        if (!window->findChild<EdgePointer*>(QString(), Qt::FindDirectChildrenOnly))
+            new EdgePointer(window);
+    }
     // The keyboard focus taken, not left to follow the pointer as it does
     // with no window manager: keys reach the board wherever the pointer is.
-    activateWindow();
+    // Once the first frame is out: with no window manager, taking the focus
+    // waits on the X server, and the frame would wait with it. A window of
+    // the program's own that has the focus by then (the board, given it by
+    // a window manager, or one the user chose meanwhile) keeps it.
+    AfterFirstFrame(this, [this] {
+        if (!QApplication::activeWindow())
+            activateWindow();
+    });
     FormShow();
 }
 
@@ -315,17 +377,17 @@ void TForm1::SetEdgeHeight(Panel* panel, int height)
 
 void TForm1::NPanelMouseMove()
 {
-    SetEdgeWidth(NPanel, OpenSideWidth);
+    SetEdgeWidth(NPanel, layout_(OpenSideWidth));
 }
 
 void TForm1::CPanelMouseMove()
 {
-    SetEdgeWidth(CPanel, OpenSideWidth);
+    SetEdgeWidth(CPanel, layout_(OpenSideWidth));
 }
 
 void TForm1::SPanelMouseMove()
 {
-    SetEdgeHeight(SPanel, OpenTopHeight);
+    SetEdgeHeight(SPanel, layout_(OpenTopHeight));
 }
 
 void TForm1::FormMouseMove()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "board/board_types.h"
+#include "board/layout_scale.h"
 #include "board/shape_drag.h"
 
 #include <QWidget>
@@ -129,8 +130,13 @@ private:
     void AlignEdgePanels();
     void SetEdgeWidth(Panel* panel, int width);
     void SetEdgeHeight(Panel* panel, int height);
+    // Shrinks the layout to fit a window smaller than it, or gives it back
+    // its own size.
+    void FitLayout();
 
     ShapeDrag drag_;
+    LayoutScale layout_;
+    PlaceCarrier shapePlaces_;
     std::unique_ptr<SpeechBinding> voice_;
     std::unique_ptr<InputMethods> inputMethods_;
     std::vector<std::string> voicePlaces_;

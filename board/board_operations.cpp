@@ -63,7 +63,8 @@ void TForm1::Arrange(int offset)
     Speak(PhraseText(Phrase::BackToStart));
     for (int i = 0; i < ShapeCount; ++i) {
         SetColor(Shapes[i], ShapeColors[(offset + i) % ShapeCount]);
-        Shapes[i]->move((i % 4) * 200 + 128, i * 50 + 108);
+        const QPointF grid((i % 4) * 200 + 128, i * 50 + 108);
+        Shapes[i]->move(shapePlaces_.Put(i, grid, layout_));
     }
 }
 

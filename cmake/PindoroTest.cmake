@@ -8,7 +8,8 @@
 #                  [COMMAND <command>...]     run this instead of a program of ours
 #                  [ENVIRONMENT <var=value>...]
 #                  [TIMEOUT <seconds>] [SKIP_RETURN_CODE <code>])
-# Programs of ours run on Qt's offscreen platform and find the recording
+# Programs of ours run on Qt's offscreen platform, on a 1024x768 screen (its
+# own 800x600 is smaller than the board's layout), and find the recording
 # voices through PINDORO_TEST_VOICES.
 function(pindoro_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM;TIMEOUT;SKIP_RETURN_CODE"
@@ -35,7 +36,12 @@ function(pindoro_add_test name)
     add_test(NAME ${name} COMMAND ${arg_COMMAND})
   else()
     add_test(NAME ${name} COMMAND ${arg_PROGRAM} ${arg_ARGS})
-    list(PREPEND arg_ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    # Named from the test's working folder: the platform's options are split
+    # at colons, so a Windows path cannot be given.
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/offscreen-screen.json
+      "{\"screens\": [{\"name\": \"offscreen\", \"x\": 0, \"y\": 0, "
+      "\"width\": 1024, \"height\": 768, \"logicalDpi\": 96, \"dpr\": 1}]}\n")
+    list(PREPEND arg_ENVIRONMENT QT_QPA_PLATFORM=offscreen:configfile=offscreen-screen.json)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${arg_LABEL}")
   if(arg_ENVIRONMENT)

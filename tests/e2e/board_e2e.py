@@ -18,8 +18,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_screen import (BUTTONS, CHANGE_WORD, COLOUR_NAME, KIND_WORD, PALETTE,  # noqa: E402
-                          RESET_WORD, RING, SAMPLES, SHAPE_SIZE, START_UP_SPEECH, Scene,
+from board_screen import (BOARD, BUTTON_SIZE, BUTTONS, CHANGE_WORD, COLOUR_NAME, KIND_WORD, PALETTE,  # noqa: E402
+                          LIME, PEACH, RESET_WORD, RING, SAMPLE_SIZE, SAMPLES, SHAPE_SIZE,
+                          START_UP_SPEECH, ScaledLayout, Scene,
                           number_word)
 from e2e_harness import (DEADLINE, START_DEADLINE, Failure, XSession, run_scenario, say,  # noqa: E402
                          spawn, stop_process, wait_for)
@@ -98,7 +99,8 @@ class Session(XSession):
 
     def started(self):
         """The window covers the screen, is titled Pindoro, shows the starting
-        look and has said the starting look's words and the welcome."""
+        look and has said the starting look's words and the welcome. Under a
+        scale factor the look is the scaled scenario's to judge."""
         def find():
             self.check_alive()
             out = self.run(["xdotool", "search", "--onlyvisible", "--name", "^Pindoro$"], check=False)
@@ -110,8 +112,15 @@ class Session(XSession):
             return self.window_geometry(self.window)
 
         want = (0, 0, self.width, self.height)
+
+        def covers(seen):
+            if getattr(self.args, "scale", 1) == 1:
+                return seen == want
+            # A logical size times the factor may round one pixel past the screen.
+            return seen[:2] == (0, 0) and all(0 <= seen[k] - want[k] <= 1 for k in (2, 3))
+
         try:
-            wait_for("the window to cover the screen", lambda: geometry() == want)
+            wait_for("the window to cover the screen", lambda: covers(geometry()))
         except Failure:
             raise Failure("window geometry: expected %s, seen %s" % (want, geometry()))
         for prop in ("WM_NAME", "_NET_WM_NAME"):
@@ -119,7 +128,8 @@ class Session(XSession):
             if not out.strip().endswith('= "Pindoro"'):
                 raise Failure("window title: expected %s = \"Pindoro\", seen %s" % (prop, out.strip()))
         self.wait_log("start-up", START_UP_SPEECH)
-        self.wait_screen("start-up look")
+        if getattr(self.args, "scale", 1) == 1:
+            self.wait_screen("start-up look")
         print("started: window %s covers the screen" % self.window, flush=True)
 
     def quit(self):
@@ -399,7 +409,123 @@ def scenario_readme_shot(s):
     print("written:", s.args.out)
 
 
-SCENARIOS = {"keys": scenario_keys, "panels": scenario_panels, "shapes": scenario_shapes,
+def scenario_scaled(s):
+    """Under a scale factor, and on a screen smaller than the layout, the
+    shapes, samples and buttons are on the screen and answer the pointer, and
+    the screen's very edge opens each edge panel."""
+    w, h = s.width, s.height
+    lay = ScaledLayout(w, h, s.args.scale)
+    print("logical screen %dx%d, layout at %.3f" % (lay.logical + (lay.factor,)), flush=True)
+    if s.args.expect_shrunk and lay.factor >= 1:
+        raise Failure("this run is meant for a screen smaller than the layout, got %dx%d logical"
+                      % lay.logical)
+
+    def probe_box(label, box, colour, reach=0.35):
+        """The centre of a box and four points `reach` of its size out from it."""
+        left, top, bw, bh = box
+        cx, cy = left + bw / 2, top + bh / 2
+        return [("%s %s" % (label, where), int(cx + dx * bw), int(cy + dy * bh), colour)
+                for where, dx, dy in [("centre", 0, 0), ("left", -reach, 0), ("right", reach, 0),
+                                      ("top", 0, -reach), ("bottom", 0, reach)]]
+
+    def on_screen(checks):
+        outside = [c for c in checks if not (0 <= c[1] < w and 0 <= c[2] < h)]
+        if outside:
+            raise Failure("off the %dx%d screen: %s" % (w, h, outside))
+        return checks
+
+    # Every shape's starting place, the bottom row and the fourth column included.
+    shapes = []
+    for i in range(10):
+        shapes += probe_box("shape %d" % i, lay.shape(i), RING[i])
+    s.wait_screen("start-up look, scaled", on_screen(shapes))
+
+    # The last pixel column, and the last pixel row of the left edge, open
+    # their panels; the pointer there clicks what lies under it.
+    bare = (int(lay.dev(128 + 84 + 100)), int(lay.dev(108 + 84 + 190)))  # between shapes 0 and 4
+
+    def swatch_checks():
+        height = h / 11
+        return [("swatch %s" % name, w - 1 - int(lay.dev(40)), int((k + 0.5) * height), colour)
+                for k, (name, colour, _) in enumerate(PALETTE)]
+
+    # Above the first row of shapes, under where an open side panel lies.
+    clear_left = (int(lay.dev(40)), int(lay.dev(60)))
+    clear_right = (w - 1 - int(lay.dev(40)), int(lay.dev(60)))
+    s.move(*bare)
+    s.wait_screen("bare board under the pointer", [("bare", bare[0], bare[1], BOARD)])
+    s.move(w - 1, h // 2)
+    s.wait_screen("the pointer at x = %d opens the colours" % (w - 1), swatch_checks())
+    # The last column itself is the panel's edge line; a swatch is clicked
+    # inside it.
+    name, colour, _ = PALETTE[5]
+    print("step: click the %s swatch" % name, flush=True)
+    s.click(clear_right[0], int(5.5 * h / 11))
+    s.wait_log("click the %s swatch" % name, say(name))
+    # Those not under the open panel.
+    s.wait_screen("shapes painted %s" % name,
+                  [c[:3] + (colour,) for c in shapes
+                   if c[0].endswith("centre") and c[1] < w - lay.dev(100) - 2])
+
+    s.move(*bare)
+    s.wait_screen("back to the bare board", [("right strip closed",) + clear_right + (BOARD,)])
+    numbers = [("number panel %d" % (k + 1), 3, int(k * h / 10 + 3), PEACH) for k in range(10)]
+    s.move(0, h - 1)
+    s.wait_screen("the pointer at the last row opens the numbers", numbers)
+    print("step: click number panel 10", flush=True)
+    s.click(clear_left[0], int(9.5 * h / 10))
+    s.wait_log("click number panel 10", say(number_word(10)))
+
+    s.move(*bare)
+    s.wait_screen("back to the bare board", [("left strip closed",) + clear_left + (BOARD,)])
+    s.move(w // 2, 0)
+    top = []
+    for kind, (left, y) in SAMPLES.items():
+        top += probe_box("sample %s" % kind, lay.box(left, y, SAMPLE_SIZE, SAMPLE_SIZE), LIME, 0.3)
+    for button, (left, y) in BUTTONS.items():
+        box = lay.box(left, y, *BUTTON_SIZE)
+        top += [("button %s %s" % (button, where), int(x), int(box[1] + 3), PEACH)
+                for where, x in [("left", box[0] + 3), ("right", box[0] + box[2] - 4)]]
+    s.wait_screen("the pointer at y = 0 opens the top strip", on_screen(top))
+    # The captions are drawn, each its own, in a font shrunk with the buttons.
+    img = s.grab()
+    inks = []
+    for button, (left, y) in BUTTONS.items():
+        bl, bt, bw, bh = (int(v) for v in lay.box(left, y, *BUTTON_SIZE))
+        ink = img.ink(bl + 3, bt + 3, bw - 6, bh - 6, PEACH)
+        if len(ink) < 150:
+            raise Failure("button %s: expected its caption, saw %d ink pixels\nscreenshot kept: %s"
+                          % (button, len(ink), s.keep(img, "caption " + button)))
+        inks.append(frozenset(ink))
+    if len(set(inks)) != 2:
+        raise Failure("buttons: expected two different captions\nscreenshot kept: %s"
+                      % s.keep(img, "captions"))
+
+    left, y = SAMPLES["square"]
+    box = lay.box(left, y, SAMPLE_SIZE, SAMPLE_SIZE)
+    print("step: click the square sample", flush=True)
+    s.click(int(box[0] + box[2] / 2), int(box[1] + box[3] / 2))
+    s.wait_log("click the square sample", say(KIND_WORD["square"]))
+    bl, bt, bw, bh = lay.box(*BUTTONS["reset"], *BUTTON_SIZE)
+    print("step: click 回到原來的樣子 at its far right", flush=True)
+    s.click(int(bl + bw - 6), int(bt + bh / 2))
+    s.wait_log("click 回到原來的樣子", say(number_word(10)) + say(RESET_WORD))
+    s.move(*bare)
+
+    # The bottom row answers the pointer too.
+    for i in [8, 9]:
+        sl, st, sw, sh = lay.shape(i)
+        nxt = RING[(i + 1) % 10]
+        print("step: right click low on shape %d" % i, flush=True)
+        s.click(int(sl + sw / 2), int(st + sh * 0.85), button=3)
+        s.wait_log("right click shape %d" % i, say("變" + COLOUR_NAME[nxt]))
+        s.wait_screen("shape %d recoloured" % i,
+                      [("shape %d centre" % i, int(sl + sw / 2), int(st + sh / 2), nxt)])
+    img = s.grab()
+    s.keep(img, "scaled board")
+
+
+SCENARIOS = {"keys": scenario_keys, "scaled": scenario_scaled, "panels": scenario_panels, "shapes": scenario_shapes,
              "drag-through-hiding": scenario_drag_through_hiding,
              "espeak": scenario_espeak, "readme-shot": scenario_readme_shot, "start-up": None}
 
@@ -417,8 +543,14 @@ def main():
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                         help="more environment for the board")
     parser.add_argument("--out", help="where readme-shot writes its PNG")
+    parser.add_argument("--scale", type=float, default=1,
+                        help="Qt's scale factor for the board (QT_SCALE_FACTOR)")
+    parser.add_argument("--expect-shrunk", action="store_true",
+                        help="the screen is smaller than the layout in logical pixels")
     args = parser.parse_args()
     args.extra_env = dict(item.split("=", 1) for item in args.env)
+    if args.scale != 1:
+        args.extra_env["QT_SCALE_FACTOR"] = "%g" % args.scale
 
     for tool in ["Xvfb", "xdotool", "xwininfo", "xprop", "import"] + (["openbox"] if args.wm == "openbox" else []):
         if not shutil.which(tool):

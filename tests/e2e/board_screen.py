@@ -71,6 +71,31 @@ def grid_place(i):
 # ---------------------------------------------------------------------------
 # The model of the screen: where the shapes are, which panels are open
 
+class ScaledLayout:
+    """Where the board puts things on a screen of width x height device pixels
+    under Qt's scale factor `qt`: the screen in logical pixels, the layout
+    shrunk to fit it (never below half size), and back to device pixels."""
+
+    EXTENT = (896, 726)
+
+    def __init__(self, width, height, qt):
+        self.width, self.height, self.qt = width, height, qt
+        self.logical = (round(width / qt), round(height / qt))
+        self.factor = max(0.5, min(1.0, self.logical[0] / self.EXTENT[0],
+                                   self.logical[1] / self.EXTENT[1]))
+
+    def dev(self, design):
+        """A length or place of the design, in device pixels."""
+        return design * self.factor * self.qt
+
+    def box(self, left, top, width, height):
+        d = self.dev
+        return d(left), d(top), d(width), d(height)
+
+    def shape(self, i):
+        return self.box((i % 4) * 200 + 128, i * 50 + 108, SHAPE_SIZE, SHAPE_SIZE)
+
+
 def rounded_box_distance(u, v, radius):
     """Signed distance of (u, v) from a SHAPE_SIZE box with rounded corners."""
     half = SHAPE_SIZE / 2

@@ -9,6 +9,7 @@
 #include "input_stream.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTest>
 #include <deque>
 #include <sstream>
@@ -167,6 +168,19 @@ void MonkeyTest::survivesAToddler()
     const QPoint bare = BareBoardPoint(board);
     for (const InputEvent& e : stream.releaseAll(bare))
         driver.deliver(e);
+    // Buttons the stream lost track of (as a grab elsewhere loses them) are
+    // still down for Qt, and Qt still sends every move to where they were
+    // pressed: they are released too.
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (!(QGuiApplication::mouseButtons() & button))
+            continue;
+        InputEvent release{InputEvent::Kind::MouseRelease};
+        release.button = button;
+        release.held = QGuiApplication::mouseButtons() & ~button;
+        release.pos = bare;
+        release.millis = 700;
+        driver.deliver(release);
+    }
     driver.deliver(Move(bare));
     driver.deliver(Move(QPoint(board.width() / 2, 0)));
     QCOMPARE(board.SPanel->height(), 90);

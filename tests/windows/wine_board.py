@@ -17,6 +17,9 @@ started (DISPLAY) in the prefix it made (WINEPREFIX).
         the shell's keys never reach it, its own keys, Ctrl+Space and Alt+F4
         do; the hook goes when another program comes to the front, comes
         back with the board, and goes at exit.
+    wine_board.py scaled --program pindoro.exe --voice govcapi.dll --work DIR
+        the board at 150 % (LogPixels 144) on the 1280x1024 screen: the layout
+        shrunk onto it, and the last pixel column and row open the edge panels.
 (The setup program's scenarios, in wine_setup.py, use its Prefix and Board.)
 
 Input goes in through xdotool, the screen comes back through ImageMagick's
@@ -33,7 +36,9 @@ import sys
 # The screen, the voice log and the waits are those of the end-to-end runs.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 import e2e_harness  # noqa: E402
-from board_screen import BOARD, CHANGE_WORD, PALETTE, PEACH, START_UP_SPEECH  # noqa: E402
+from board_screen import (BOARD, BUTTON_SIZE, BUTTONS, CHANGE_WORD, LIME, PALETTE,  # noqa: E402
+                          PEACH, RESET_WORD, RING, SAMPLE_SIZE, SAMPLES, START_UP_SPEECH,
+                          ScaledLayout)
 from e2e_harness import Failure, Image, geometry_of, say  # noqa: E402
 
 DEADLINE = 30.0  # seconds for any one condition; Wine starts slowly on two cores
@@ -158,7 +163,7 @@ class Board:
                 "(%d,%d) %s, expected %s" % (x_, y_, seen, want) for x_, y_, want, seen in last)))
         print("ok: " + step, flush=True)
 
-    def started(self, calls=True):
+    def started(self, calls=True, scaled=False):
         def window():
             self.alive()
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Pindoro$"],
@@ -172,17 +177,26 @@ class Board:
             return geometry_of(x("xwininfo", "-id", wid))
 
         want = (0, 0, self.width, self.height)
+
+        def covers(seen):
+            if not scaled:
+                return seen == want
+            # A logical size times the factor may round one pixel past the screen.
+            return seen[:2] == (0, 0) and all(0 <= seen[k] - want[k] <= 1 for k in (2, 3))
+
         try:
-            wait_for("the window to cover the screen", lambda: geometry() == want)
+            wait_for("the window to cover the screen", lambda: covers(geometry()))
         except Failure:
             raise Failure("window geometry %s, expected %s" % (geometry(), want))
-        print("ok: window %s covers the %dx%d screen" % (wid, self.width, self.height), flush=True)
+        print("ok: window %s covers the %dx%d screen: %s" % (wid, self.width, self.height, geometry()),
+              flush=True)
         w, h = self.width, self.height
         # The bare board shows in all four corners' reach, inside the closed
         # edge panels; the starting look's circles are elsewhere.
+        corners = [(20, h - 20, BOARD), (w - 20, h - 20, BOARD), (w - 20, 20, BOARD)]
+        # Scaled, the bottom row of shapes reaches down to that height.
         self.expect_screen("the board drawn over the whole screen",
-                           [(20, h - 20, BOARD), (w - 20, h - 20, BOARD), (w - 20, 20, BOARD),
-                            (w // 2, h - 20, BOARD)])
+                           corners + ([] if scaled else [(w // 2, h - 20, BOARD)]))
         if calls:
             self.expect_calls("start-up", START_UP_SPEECH)
         # Keys go where the pointer is: no window manager hands out the focus.
@@ -235,6 +249,62 @@ def scenario_board(args, prefix):
     board.expect_calls("quick clicks across number panels 1 and 2", say("1") + say("2"))
     # AltGr is Ctrl+Alt on Windows; the key is still A.
     board.key("AltGr+A", ["ISO_Level3_Shift+a"], say("灰色"), [(128 + 84, 108 + 84, GREY)])
+    board.quit()
+
+
+def scenario_scaled(args, prefix):
+    """150 %: Qt scales the board by 1.5 and the board shrinks its layout onto
+    the 853x683 logical pixels left."""
+    prefix.place_voice(args.voice)
+    if prefix.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                  "REG_DWORD", "/d", "144", "/f") != 0:
+        raise Failure("could not set LogPixels 144")
+    board = Board(prefix, os.path.abspath(args.program))
+    board.started(scaled=True)
+    w, h = board.width, board.height
+    lay = ScaledLayout(w, h, 1.5)
+
+    def probes(box, colour, reach=0.35):
+        left, top, bw, bh = box
+        cx, cy = left + bw / 2, top + bh / 2
+        return [(int(cx + dx * bw), int(cy + dy * bh), colour)
+                for dx, dy in [(0, 0), (-reach, 0), (reach, 0), (0, -reach), (0, reach)]]
+
+    shapes = [p for i in range(10) for p in probes(lay.shape(i), RING[i])]
+    if any(not (0 <= x_ < w and 0 <= y_ < h) for x_, y_, _ in shapes):
+        raise Failure("the scaled layout's shapes reach off the %dx%d screen" % (w, h))
+    board.expect_screen("every shape on the screen, the bottom row too", shapes)
+
+    bare = (int(lay.dev(312)), int(lay.dev(382)))  # between the first two columns
+    inside_right = w - 1 - int(lay.dev(40))
+    swatches = [(inside_right, int((k + 0.5) * h / 11), colour)
+                for k, (_, colour, _) in enumerate(PALETTE)]
+    x("xdotool", "mousemove", *map(str, bare))
+    board.expect_screen("the pointer on the bare board", [bare + (BOARD,)])
+    x("xdotool", "mousemove", str(w - 1), str(h // 2))
+    board.expect_screen("the pointer at x = %d opens the colours" % (w - 1), swatches)
+    name, _, _ = PALETTE[5]
+    x("xdotool", "mousemove", str(inside_right), str(int(5.5 * h / 11)), "click", "1")
+    board.expect_calls("click the %s swatch" % name, say(name))
+
+    x("xdotool", "mousemove", *map(str, bare))
+    board.expect_screen("the colours closed", [(inside_right, int(lay.dev(60)), BOARD)])
+    x("xdotool", "mousemove", "0", str(h - 1))
+    board.expect_screen("the pointer at y = %d opens the numbers" % (h - 1),
+                        [(3, int(k * h / 10 + 3), PEACH) for k in range(10)])
+
+    x("xdotool", "mousemove", *map(str, bare))
+    board.expect_screen("the numbers closed", [(int(lay.dev(40)), int(lay.dev(60)), BOARD)])
+    x("xdotool", "mousemove", str(w // 2), "0")
+    top = [p for left, y in SAMPLES.values()
+           for p in probes(lay.box(left, y, SAMPLE_SIZE, SAMPLE_SIZE), LIME, 0.3)]
+    for left, y in BUTTONS.values():
+        bl, bt, bw, _ = lay.box(left, y, *BUTTON_SIZE)
+        top += [(int(bl + 3), int(bt + 3), PEACH), (int(bl + bw - 4), int(bt + 3), PEACH)]
+    board.expect_screen("the top strip open, its samples and buttons on the screen", top)
+    bl, bt, bw, bh = lay.box(*BUTTONS["reset"], *BUTTON_SIZE)
+    x("xdotool", "mousemove", str(int(bl + bw - 6)), str(int(bt + bh / 2)), "click", "1")
+    board.expect_calls("click 回到原來的樣子", say("十") + say(RESET_WORD))
     board.quit()
 
 
@@ -337,7 +407,7 @@ def run_scenario(scenarios, args):
     return 0
 
 
-SCENARIOS = {"board": scenario_board, "keys": scenario_keys}
+SCENARIOS = {"board": scenario_board, "keys": scenario_keys, "scaled": scenario_scaled}
 
 
 def main():
