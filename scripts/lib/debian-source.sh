@@ -10,7 +10,8 @@
 #   debian_source_fetch PACKAGE VERSION SUITE FOLDER
 #       unpacks Debian's source package PACKAGE=VERSION of SUITE into FOLDER
 #       (kept there with its .dsc and tarballs), through a sources list,
-#       state and cache of FOLDER's own; nothing to do when FOLDER holds it.
+#       state and cache of FOLDER's own, unless FOLDER holds it already;
+#       prints the unpacked source tree.
 
 debian_mirror() {
   local uri
@@ -28,8 +29,18 @@ debian_mirror() {
 
 debian_source_fetch() {
   local package=$1 version=$2 suite=$3 folder=$4 mirror
-  [ ! -f "$folder/.complete" ] || return 0
-  mirror=$(debian_mirror) || return 1
+  if [ ! -f "$folder/.complete" ]; then
+    mirror=$(debian_mirror) || return 1
+    debian_source_download "$package" "$version" "$suite" "$folder" "$mirror" || return 1
+  fi
+  local tree
+  tree=$(find "$folder" -mindepth 1 -maxdepth 1 -type d -name "$package-*" | head -n1)
+  [ -n "$tree" ] || { echo "No source tree of $package in $folder" >&2; return 1; }
+  printf '%s' "$tree"
+}
+
+debian_source_download() {
+  local package=$1 version=$2 suite=$3 folder=$4 mirror=$5
   rm -rf "$folder"
   mkdir -p "$folder/apt/lists/partial" "$folder/apt/cache/archives/partial"
   echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main" \

@@ -54,9 +54,7 @@ echo "Building espeak-ng $version for 32-bit Windows into $prefix (expected: und
 source "$repo/scripts/lib/progress.sh"
 source "$repo/scripts/lib/debian-source.sh"
 source_dir=$cache/source/$package_version
-debian_source_fetch espeak-ng "$package_version" "$suite" "$source_dir" || exit 1
-source_tree=$(find "$source_dir" -mindepth 1 -maxdepth 1 -type d -name 'espeak-ng-*' | head -n1)
-[ -n "$source_tree" ] || { echo "build-espeak.sh: no source tree in $source_dir" >&2; exit 1; }
+source_tree=$(debian_source_fetch espeak-ng "$package_version" "$suite" "$source_dir") || exit 1
 
 build=$(mktemp -d "$cache/build.XXXXXX")
 trap 'rm -rf "$build"' EXIT

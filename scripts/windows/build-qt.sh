@@ -62,10 +62,8 @@ fi
 
 source "$repo/scripts/lib/debian-source.sh"
 source_dir=$cache/source/$package_version
-debian_source_fetch qt6-base "$package_version" "$(. /etc/os-release && echo "$VERSION_CODENAME")" \
-  "$source_dir" || exit 1
-source_tree=$(find "$source_dir" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
-[ -n "$source_tree" ] || { echo "build-qt.sh: no source tree in $source_dir" >&2; exit 1; }
+source_tree=$(debian_source_fetch qt6-base "$package_version" \
+  "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$source_dir") || exit 1
 
 build=$(mktemp -d "$cache/build-$arch.XXXXXX")
 trap 'rm -rf "$build"' EXIT
