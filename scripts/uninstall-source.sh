@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Undoes `cmake --install BUILD_DIR --prefix PREFIX`: removes every file that
 # install wrote (BUILD_DIR/install_manifest.txt), then each folder it left
-# empty, but never PREFIX itself nor its first-level folders (bin, lib,
-# share), which the system owns.
+# empty, but never PREFIX itself, its first-level folders (bin, lib, share)
+# nor share/man, which the system owns (Debian makes them all in /usr/local).
 #   uninstall-source.sh BUILD_DIR PREFIX
 set -euo pipefail
 if [ $# -ne 2 ]; then
@@ -27,7 +27,8 @@ while IFS= read -r file || [ -n "$file" ]; do
     removed=$((removed + 1))
   fi
   dir=$(dirname "$file")
-  while [ "$(dirname "$dir")" != "$prefix" ] && [ "$dir" != "$prefix" ]; do
+  while [ "$(dirname "$dir")" != "$prefix" ] && [ "$dir" != "$prefix" ] &&
+    [ "$dir" != "$prefix/share/man" ]; do
     rmdir -- "$dir" 2>/dev/null || break
     dir=$(dirname "$dir")
   done
