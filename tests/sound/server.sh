@@ -23,6 +23,10 @@ ready() {
 
 start() {
   : >"$pids"
+  # Made before any server starts: pactl's first tries below make it too, and
+  # pipewire-pulse gives up when the folder appears between its look and its
+  # mkdir.
+  mkdir -p -m 0700 "$XDG_RUNTIME_DIR/pulse"
   case $SOUND_SERVER in
     pulseaudio)
       cat >"$XDG_RUNTIME_DIR/default.pa" <<'PA'
