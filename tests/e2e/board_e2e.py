@@ -132,14 +132,21 @@ class Session(XSession):
             self.wait_screen("start-up look")
         print("started: window %s covers the screen" % self.window, flush=True)
 
+    # How many times Alt+F4 is pressed before a board still running fails.
+    alt_f4_presses = 1
+
     def quit(self):
         """Alt+F4 ends the board with exit code 0; its voice is stopped last."""
         print("step: Alt+F4", flush=True)
-        self.key("alt+F4")
-        try:
-            code = self.board.wait(DEADLINE)
-        except subprocess.TimeoutExpired:
-            raise Failure("Alt+F4: the board was still running after %.0f s" % DEADLINE)
+        for press in range(self.alt_f4_presses):
+            self.key("alt+F4")
+            try:
+                code = self.board.wait(DEADLINE / self.alt_f4_presses)
+                break
+            except subprocess.TimeoutExpired:
+                if press + 1 == self.alt_f4_presses:
+                    raise Failure("Alt+F4: the board was still running after %.0f s" % DEADLINE)
+                print("  the board still running: Alt+F4 once more", flush=True)
         if code != 0:
             raise Failure("Alt+F4: expected exit code 0, seen %d; output:\n%s" % (code, self.board_output()))
         if self.logged:

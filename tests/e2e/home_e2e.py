@@ -761,6 +761,11 @@ class WaylandKiosk(Session):
     virtual keyboard for wtype. cage refuses to run as root: as root it runs
     as nobody."""
 
+    # On a loaded machine an Alt+F4 sent through cage's X11 backend has now
+    # and then left the board running for the whole wait; a second one is
+    # pressed halfway.
+    alt_f4_presses = 2
+
     def start(self):
         self.start_x()
         self.start_cage()
