@@ -293,6 +293,28 @@ class XSession:
         wait_for("openbox to manage the screen",
                  lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                                  check=False))
+        self.wait_openbox_events()
+
+    def wait_openbox_events(self):
+        """Waits until openbox answers an event. It claims the screen before
+        its event loop runs, and events that reach it in between can lie
+        unread until another one arrives: a window mapped then stays unmapped
+        for good. Openbox answers desktop names fewer than its desktops by
+        writing the missing ones back; each try sends a new event, which also
+        wakes it to read any it left lying."""
+        def names():
+            return self.run(["xprop", "-root", "_NET_DESKTOP_NAMES"], check=False).count('"')
+
+        end = time.monotonic() + DEADLINE
+        while True:
+            self.run(["xprop", "-root", "-f", "_NET_DESKTOP_NAMES", "8u", "-set",
+                      "_NET_DESKTOP_NAMES", "desktop 1"])
+            try:
+                wait_for("openbox to answer events", lambda: names() > 2, 1)
+                return
+            except Failure:
+                if time.monotonic() > end:
+                    raise
 
     def run(self, argv, check=True):
         done = subprocess.run(argv, env=self.env, capture_output=True, timeout=20)

@@ -200,7 +200,7 @@ def other_window(s, left, top, width, height, text="other program"):
                  stderr=subprocess.DEVNULL)
     s.processes.append(proc)
     found = wait_for("the other window to be mapped", lambda: s.run(
-        ["xdotool", "search", "--sync", "--onlyvisible", "--class", "xmessage"], check=False).split())
+        ["xdotool", "search", "--onlyvisible", "--class", "xmessage"], check=False).split())
     return proc, found[0]
 
 
