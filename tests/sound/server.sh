@@ -40,18 +40,40 @@ PA
       ready
       ;;
     pipewire)
+      # The daemon makes the sink itself, before any client can reach it: a
+      # sink loaded through pactl can come after the recorder's reconnecting
+      # stream, and PipeWire 0.3.65 then stalls every client for the 30 s
+      # until that stream gives up.
+      conf=${XDG_CONFIG_HOME:-$HOME/.config}/pipewire/pipewire.conf.d
+      mkdir -p "$conf"
+      cat >"$conf/probe.conf" <<'PW'
+context.objects = [
+  { factory = adapter
+    args = {
+      factory.name = support.null-audio-sink
+      node.name = probe
+      node.description = probe
+      media.class = Audio/Sink
+      audio.position = [ FL FR ]
+      monitor.channel-volumes = true
+    }
+  }
+]
+PW
       for program in pipewire wireplumber pipewire-pulse; do
         "$program" >>"$log" 2>&1 </dev/null &
         echo $! >>"$pids"
       done
       ready
-      pactl load-module module-null-sink sink_name=probe >/dev/null
-      pactl set-default-sink probe
-      # WirePlumber takes the new default a moment later.
+      # The default is WirePlumber's to keep: until it is up, setting one is
+      # "Not supported", and it takes the new one a moment later.
       for _ in $(seq 200); do
-        [ "$(pactl get-default-sink 2>/dev/null)" = probe ] && break
+        pactl set-default-sink probe 2>/dev/null &&
+          [ "$(pactl get-default-sink 2>/dev/null)" = probe ] && return 0
         sleep 0.05
       done
+      echo "server.sh: the default sink is not probe after 10 s" >&2
+      return 1
       ;;
   esac
 }
