@@ -23,7 +23,8 @@ chmod 700 "$runtime"
 as_tester() {
   setpriv --reuid=tester --regid=tester --init-groups --reset-env -- \
     /usr/bin/env HOME=$home USER=tester XDG_RUNTIME_DIR=$runtime TMPDIR=$runtime \
-    PATH=/usr/bin:/bin SOUND_SERVER="$SOUND_SERVER" SOUND_SERVER_CONTROL="$bin/server.sh" ${SOUND_CHECK_DEBUG:+SOUND_CHECK_DEBUG=1} \
+    PATH=/usr/bin:/bin SOUND_SERVER="$SOUND_SERVER" SOUND_SERVER_CONTROL="$bin/server.sh" \
+    SOUND_SERVER_READY=$runtime/server.ready ${SOUND_CHECK_DEBUG:+SOUND_CHECK_DEBUG=1} \
     ${DBUS_SESSION_BUS_ADDRESS:+DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS} "$@"
 }
 

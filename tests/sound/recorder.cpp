@@ -4,7 +4,10 @@
 // channel: the sink is stereo, and a server may mix its channels down by
 // adding them) and writes each chunk to stdout as it comes, with the time it
 // was read. Reconnects whenever the server goes away, so a
-// server killed and started again is heard on.
+// server killed and started again is heard on; with SOUND_SERVER_READY set,
+// only while the file it names exists. A record stream opened while PipeWire
+// 0.3.65 and WirePlumber start can hold every client of the server for the
+// 30 s until that stream gives up.
 //   sound_recorder RATE
 
 #include "sound_record.h"
@@ -18,6 +21,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -39,6 +44,12 @@ Stream Connect(int rate)
                                 "probe", &format, nullptr, &attr, &error));
 }
 
+bool ServerReady()
+{
+    const char* mark = std::getenv("SOUND_SERVER_READY");
+    return !mark || access(mark, F_OK) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,7 +59,7 @@ int main(int argc, char** argv)
     std::vector<std::int16_t> stereo(static_cast<std::size_t>(rate / 200 * 2));
     std::vector<std::int16_t> chunk(stereo.size() / 2);
     for (std::uint32_t connection = 0;; ++connection) {
-        Stream stream = Connect(rate);
+        Stream stream = ServerReady() ? Connect(rate) : nullptr;
         if (!stream) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;

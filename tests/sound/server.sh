@@ -5,9 +5,12 @@
 # XDG_RUNTIME_DIR, with a null sink "probe" as the default sink.
 #   server.sh start|kill|freeze|thaw|stop
 # SOUND_SERVER is pulseaudio or pipewire (with WirePlumber and pipewire-pulse).
+# SOUND_SERVER_READY names a file that exists from the end of a start to the
+# next kill or stop: the recorder connects only then.
 set -euo pipefail
 pids=$XDG_RUNTIME_DIR/server.pids
 log=$XDG_RUNTIME_DIR/server.log
+ready_mark=${SOUND_SERVER_READY:-$XDG_RUNTIME_DIR/server.ready}
 
 # Up to 20 s: three servers starting at once on a busy two-core machine can
 # take several seconds.
@@ -40,10 +43,7 @@ PA
       ready
       ;;
     pipewire)
-      # The daemon makes the sink itself, before any client can reach it: a
-      # sink loaded through pactl can come after the recorder's reconnecting
-      # stream, and PipeWire 0.3.65 then stalls every client for the 30 s
-      # until that stream gives up.
+      # The daemon makes the sink itself, before any client can reach it.
       conf=${XDG_CONFIG_HOME:-$HOME/.config}/pipewire/pipewire.conf.d
       mkdir -p "$conf"
       cat >"$conf/probe.conf" <<'PW'
@@ -95,11 +95,12 @@ gone() {
 }
 
 case $1 in
-  start) start ;;
-  kill) signal_all KILL; gone; : >"$pids" ;;
+  start) start && : >"$ready_mark" ;;
+  kill) rm -f "$ready_mark"; signal_all KILL; gone; : >"$pids" ;;
   freeze) signal_all STOP ;;
   thaw) signal_all CONT ;;
   stop)
+    rm -f "$ready_mark"
     signal_all CONT
     signal_all TERM
     gone || signal_all KILL
