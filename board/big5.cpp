@@ -71,6 +71,7 @@ using IconvHandle = std::unique_ptr<void, IconvCloser>;
 IconvHandle OpenConverter(const char* to, const char* from)
 {
     iconv_t cd = iconv_open(to, from);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open fails so
     if (cd == reinterpret_cast<iconv_t>(-1))
         return nullptr;
     return IconvHandle(cd);

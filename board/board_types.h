@@ -31,5 +31,6 @@ constexpr TColor RgbToTColor(int red, int green, int blue)
 
 inline QColor ToQColor(TColor c)
 {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
