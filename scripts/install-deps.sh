@@ -25,7 +25,7 @@ run_packages=(
   qt6-wayland x11-xserver-utils cage xwayland
 )
 test_packages=(
-  espeak-ng sox ninja-build
+  espeak-ng sox ninja-build libx11-dev libxtst-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream
