@@ -5,7 +5,9 @@
 #   install-deps.sh run    what building and running the board takes
 #   install-deps.sh test   that, plus what the tests use (X server, window manager, input, screenshots,
 #                          debootstrap for the Debian roots of the package and sound-server tests,
-#                          lintian for the package, reuse for the licence of every file)
+#                          lintian for the package, reuse for the licence of every file, the
+#                          source checks' clang-format, clang-tidy and shellcheck, Ninja for the
+#                          debug preset, X11's headers for the benchmarks the test build compiles)
 #   install-deps.sh windows  what building the board takes, plus what the Windows build and its
 #                          tests under Wine use
 #   install-deps.sh check  what scripts/check-fresh-machine.sh needs on this machine (it builds
@@ -33,6 +35,7 @@ test_packages=(
   x11-xkb-utils grim
   debootstrap libasound2-dev libpulse-dev
   lintian reuse
+  clang-format clang-tidy shellcheck python3
 )
 
 # wine32 is an i386 package: its architecture is added when the group is asked for.
