@@ -53,7 +53,7 @@ constexpr QRect InitializeButton(636, 12, 241, 65);
 constexpr int ButtonCaptionHeight = 27;
 constexpr int NumberCaptionHeight = 64;
 
-// Where the board was laid out by its designer; the window then covers its screen.
+// The place and size the layout's lengths are given for; the window then covers its screen.
 constexpr QRect DesignGeometry(217, 188, 773, 450);
 
 } // namespace

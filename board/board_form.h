@@ -46,7 +46,7 @@ public:
     explicit TForm1(BoardEnvironment environment = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Design-time controls.
+    // The controls the window is built with: the edge panels and what lies on them.
     Panel* CPanel = nullptr;
     Panel* NPanel = nullptr;
     Panel* SPanel = nullptr;

@@ -10,7 +10,8 @@
 // A colour as the board stores it: 0x00BBGGRR, red in the low byte.
 using TColor = std::uint32_t;
 
-// Shape kinds, numbered as the board's shape controls have always numbered them.
+// Shape kinds, numbered as the platform's shape enumeration numbers them (the board uses
+// square, rounded square and circle).
 enum class TShapeType {
     stRectangle = 0,
     stSquare = 1,
