@@ -10,7 +10,7 @@
 #   format     every C++ file as clang-format (.clang-format) writes it
 #   shell      shellcheck finds no warning in the scripts
 #   includes   the folders include one way: app, then board, then voice and
-#              platform; govcapi only platform beside itself
+#              platform; big5 nothing; govcapi only platform and big5
 #   tidy       clang-tidy (.clang-tidy) finds nothing in the program's and
 #              the voice library's code (configures build-test for its
 #              compile_commands.json)
@@ -49,11 +49,12 @@ named_hosts() {
 
 # What each code folder may include besides itself.
 declare -A may_include=(
-  [app]="board voice platform"
-  [board]="voice platform"
+  [app]="board voice platform big5"
+  [board]="voice platform big5"
   [voice]="platform"
   [platform]=""
-  [govcapi]="platform"
+  [big5]=""
+  [govcapi]="platform big5"
 )
 
 # Includes of "FOLDER/..." that go against may_include, with their lines.
