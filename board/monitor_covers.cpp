@@ -63,8 +63,8 @@ void MonitorCover::Cover(QScreen* screen, const QRegion& shown)
         clearMask();
     else
         setMask(shown);
-    // Not showFullScreen(), which would also ask for the keyboard focus.
-    setWindowState(Qt::WindowFullScreen);
+    // Not full screen: fluxbox, which knows no monitors of a single
+    // output, would spread the cover over the whole screen, the board's too.
     show();
 }
 
@@ -80,7 +80,7 @@ void MonitorCover::resizeEvent(QResizeEvent* /*event*/)
 
 void MonitorCover::BackInPlace()
 {
-    if (screen_ && (geometry() != screen_->geometry() || !(windowState() & Qt::WindowFullScreen)))
+    if (screen_ && geometry() != screen_->geometry())
         Cover(screen_, shown_);
 }
 

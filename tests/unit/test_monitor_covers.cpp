@@ -117,7 +117,6 @@ void MonitorCoversTest::coversArePlainAndKeepNoFocus()
         QVERIFY(cover->testAttribute(Qt::WA_ShowWithoutActivating));
         // The board's window alone ends the program when closed.
         QVERIFY(!cover->testAttribute(Qt::WA_QuitOnClose));
-        QVERIFY(cover->windowState() & Qt::WindowFullScreen);
         QVERIFY(!cover->windowTitle().startsWith(board.windowTitle()));
     }
 }
