@@ -3,6 +3,7 @@
 #include "platform/keyboard_hold.h"
 
 #include "platform/keyboard_log.h"
+#include "platform/stop_watch.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -94,6 +95,7 @@ public:
         : connection_(connection), window_(window), beat_(Clock::now().time_since_epoch().count())
     {
         GrabPointer(connection_, window_);
+        TellStopWatch(window_);
         beats_.setInterval(BeatEvery);
         QObject::connect(&beats_, &QTimer::timeout, &beats_, [this] { Beat(); });
         beats_.start();
@@ -110,6 +112,7 @@ public:
         watchdog_.join();
         if (!released_)
             Ungrab(connection_);
+        TellStopWatch(0);
     }
 
     KeyboardGrab(const KeyboardGrab&) = delete;
@@ -122,6 +125,7 @@ private:
         beat_ = Clock::now().time_since_epoch().count();
         if (released_ && Grab(connection_, window_)) {
             released_ = false;
+            TellStopWatch(window_);
             qCDebug(keyboardLog, "keyboard held again: the board answers");
         }
         if (!released_)
@@ -137,6 +141,7 @@ private:
             if (!released_ && Clock::now() - last > FrozenAfter) {
                 Ungrab(connection_); // before the flag, so that no beat grabs in between
                 released_ = true;
+                TellStopWatch(0);
                 qCDebug(keyboardLog, "keyboard let go: the board stopped answering");
             }
         }

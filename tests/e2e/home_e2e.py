@@ -324,6 +324,7 @@ def scenario_keyboard_frozen(s):
     print("step: the board's main thread stopped", flush=True)
     with FrozenThread(s.board.pid):
         expect_keyboard(s, "the board hanging", False)
+        expect_pointer(s, "the board hanging", False)
         # On a loaded machine openbox now and then lets a quick Alt+Tab go by
         # unseen; the keyboard is free, so a later one reaches it.
         for attempt in range(3):
@@ -341,8 +342,66 @@ def scenario_keyboard_frozen(s):
     s.click(*sc.bare_point())
     wait_for("the board active again after a click on it", lambda: active_window(s) == s.window)
     expect_keyboard(s, "the board in front again", True)
+    expect_pointer(s, "the board in front again", True)
     sc.show(2)
     s.step("key 2", lambda: s.key("2"), say("2"))
+
+
+def watchers(pid):
+    """The processes the board has forked."""
+    found = []
+    for task in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/children" % (pid, task)) as f:
+            found += [int(c) for c in f.read().split()]
+    return found
+
+
+def scenario_board_stopped(s):
+    """A board stopped whole (SIGSTOP) while in front loses its connection to
+    the X server within seconds, which frees the keyboard and the pointer;
+    once continued it ends. Stopped while another window is in front, it
+    holds nothing and is left alone."""
+    sc = s.scene
+    expect_keyboard(s, "the board in front", True)
+    helpers = watchers(s.board.pid)
+    if len(helpers) != 1:
+        raise Failure("expected one process forked by the board, seen %s" % helpers)
+
+    print("step: another window in front, the board stopped for 4 s", flush=True)
+    s.xdotool("windowactivate", s.other)
+    wait_for("the other window in front", lambda: active_window(s) == s.other)
+    expect_keyboard(s, "the other window in front", False)
+    os.kill(s.board.pid, signal.SIGSTOP)
+    time.sleep(4)
+    os.kill(s.board.pid, signal.SIGCONT)
+    s.click(*sc.bare_point())
+    wait_for("the board active again after a click on it", lambda: active_window(s) == s.window)
+    expect_keyboard(s, "the board in front again", True)
+    sc.show(2)
+    s.step("key 2 after the stop", lambda: s.key("2"), say("2"))
+
+    print("step: the board stopped while in front", flush=True)
+    os.kill(s.board.pid, signal.SIGSTOP)
+    try:
+        expect_keyboard(s, "the board stopped", False)
+        expect_pointer(s, "the board stopped", False)
+        s.key("alt+Tab")
+        wait_for("Alt+Tab to reach openbox", lambda: active_window(s) == s.other)
+    finally:
+        os.kill(s.board.pid, signal.SIGCONT)
+    try:
+        code = s.board.wait(DEADLINE)
+    except subprocess.TimeoutExpired:
+        raise Failure("the board continued after its connection was closed: still running")
+    print("ok: the board ended once continued, exit code %d" % code, flush=True)
+    gone = lambda: not any(os.path.exists("/proc/%d" % pid) and
+                           open("/proc/%d/stat" % pid).read().split()[2] != "Z" for pid in helpers)
+    wait_for("the board's watcher to end with it", gone)
+
+    s.start_board()
+    s.scene = Scene(s.width, s.height)
+    s.log_pos = len(s.log_lines())
+    s.started()
 
 
 MONITOR_RIGHT = MONITORS[1]
@@ -1079,6 +1138,7 @@ SCENARIOS = {
     "covers-kept": (TwoMonitorsOtherWindow, scenario_covers_kept),
     "mouse-bindings": (OtherWindowFirst, scenario_mouse_bindings),
     "mirrored": (Mirrored, scenario_mirrored),
+    "board-stopped": (OtherWindowFirst, scenario_board_stopped),
     "keyboard-frozen": (OtherWindowFirst, scenario_keyboard_frozen),
     "layouts": (Session, scenario_layouts),
     "second-start": (SharedRuntime, scenario_second_start),
@@ -1092,7 +1152,7 @@ TOOLS = {"screen-changes": ["xrandr"], "two-monitors": ["xrandr"],
          "kiosk-two-monitors": ["xrandr"], "layouts": ["setxkbmap"], "second-start": ["xmessage"],
          "keyboard-held": ["xmessage", "openbox"], "keyboard-frozen": ["xmessage", "openbox"], "covered-monitors": ["xrandr", "xmessage", "openbox"],
          "covers-kept": ["xrandr", "xmessage", "xprop"], "mouse-bindings": ["xmessage", "xprop"],
-         "mirrored": ["xrandr"],
+         "mirrored": ["xrandr"], "board-stopped": ["xmessage", "openbox"],
          "first-place": ["unshare"], "wayland": ["cage", "grim", "Xwayland"]}
 
 
