@@ -15,6 +15,7 @@ session and screen those of board_e2e.py and board_screen.py.
 import argparse
 import ctypes
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -566,6 +567,47 @@ MOUSE_BINDINGS = [
 ]
 
 
+STORM_SEED, STORM_EVENTS = 20261226, 300
+STORM_KEYS = (["a", "c", "e", "i", "q", "r", "s", "w", "x", "z", "1", "3", "0", "Tab", "Escape",
+               "space", "Return", "Super_L", "Super_R", "Menu", "Left", "Right", "Up", "Down",
+               "Delete", "Home", "End"] + ["F%d" % n for n in (1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12)])
+STORM_MODIFIERS = ["ctrl", "alt", "shift", "super"]
+
+
+def storm(s, seed, events):
+    """A toddler's random keys (with any modifiers, never F4 nor Backspace),
+    clicks, wheels and drags of every button with modifiers, anywhere on the
+    screen; then every key and button let go, and the voice left to settle."""
+    print("step: a storm of %d events, seed %d" % (events, seed), flush=True)
+    rng = random.Random(seed)
+    words = []
+    for n in range(events):
+        held = [m for m in STORM_MODIFIERS if rng.random() < 0.3]
+        if held:
+            words += ["keydown", "+".join(held)]
+        x, y = rng.randrange(s.width), rng.randrange(s.height)
+        kind = rng.random()
+        if kind < 0.45:
+            words += ["key", rng.choice(STORM_KEYS)]
+        elif kind < 0.85:
+            words += ["mousemove", x, y, "click", rng.choice([1, 1, 2, 3, 4, 5, 6, 7])]
+        else:
+            button = rng.choice([1, 2, 3])
+            words += ["mousemove", x, y, "mousedown", button, "mousemove",
+                      rng.randrange(s.width), rng.randrange(s.height), "mouseup", button]
+        if held:
+            words += ["keyup", "+".join(held)]
+        if n % 25 == 24 or n == events - 1:
+            s.xdotool(*words)
+            words = []
+    s.xdotool("keyup", "ctrl+alt+shift+super")
+    seen = -1
+    while seen != len(s.log_lines()):
+        seen = len(s.log_lines())
+        time.sleep(1.0)
+    s.log_pos = seen
+
+
 def scenario_mouse_bindings(s):
     """No button or wheel binding of the window manager fires while the board
     is in front: it stays in front on its desktop, keeps the keyboard, and
@@ -585,6 +627,14 @@ def scenario_mouse_bindings(s):
         still_in_front(s, name, desktop)
     if s.other_proc.poll() is not None:
         raise Failure("the other program ended")
+
+    storm(s, STORM_SEED, STORM_EVENTS)
+    still_in_front(s, "after the storm", desktop)
+    sc.show(3)
+    s.xdotool("key", "3")
+    s.wait_log("key 3 after the storm", say("3"))
+    if s.other_proc.poll() is not None:
+        raise Failure("the storm reached the other program: it ended")
 
     print("step: the board killed outright", flush=True)
     os.killpg(s.board.pid, signal.SIGKILL)
