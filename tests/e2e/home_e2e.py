@@ -239,6 +239,7 @@ class OtherWindowFirst(Session):
     def quit(self):
         super().quit()
         expect_keyboard(self, "the board ended with Alt+F4", False)
+        expect_pointer(self, "the board ended with Alt+F4", False)
 
 
 # The window manager's shortcuts (openbox's defaults), each followed by a
@@ -372,6 +373,7 @@ def scenario_board_stopped(s):
     s.xdotool("windowactivate", s.other)
     wait_for("the other window in front", lambda: active_window(s) == s.other)
     expect_keyboard(s, "the other window in front", False)
+    expect_pointer(s, "the other window in front", False)
     os.kill(s.board.pid, signal.SIGSTOP)
     time.sleep(4)
     os.kill(s.board.pid, signal.SIGCONT)
@@ -635,6 +637,14 @@ def scenario_mouse_bindings(s):
     s.wait_log("key 3 after the storm", say("3"))
     if s.other_proc.poll() is not None:
         raise Failure("the storm reached the other program: it ended")
+
+    print("step: the board minimised, then brought back", flush=True)
+    s.xdotool("windowminimize", s.window)
+    expect_keyboard(s, "the board minimised", False)
+    expect_pointer(s, "the board minimised", False)
+    s.xdotool("windowactivate", s.window)
+    wait_for("the board in front again", lambda: active_window(s) == s.window)
+    still_in_front(s, "the board brought back", desktop)
 
     print("step: the board killed outright", flush=True)
     os.killpg(s.board.pid, signal.SIGKILL)
