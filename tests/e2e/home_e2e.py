@@ -665,7 +665,9 @@ def scenario_covers_kept(s):
     is listed nowhere, and goes back over its monitor whatever moves it; the
     window manager's bindings on it do nothing."""
     sc = s.scene
-    right = [(x, y) for x in range(980, 1920, 90) for y in range(20, 1080, 90)]
+    # Fine enough that a menu opened at a click shows, to the last row and column.
+    right = [(x, y) for x in list(range(960, 1920, 45)) + [1919]
+             for y in list(range(0, 1080, 45)) + [1079]]
 
     def right_covered():
         img = s.grab()
