@@ -632,9 +632,10 @@ def scenario_mouse_bindings(s):
 
     storm(s, STORM_SEED, STORM_EVENTS)
     still_in_front(s, "after the storm", desktop)
-    sc.show(3)
+    # Whatever of the storm the board still had to say comes before the key's words.
     s.xdotool("key", "3")
-    s.wait_log("key 3 after the storm", say("3"))
+    wait_for("key 3 after the storm to be said last", lambda: s.log_lines()[-2:] == say("3"))
+    s.log_pos = len(s.log_lines())
     if s.other_proc.poll() is not None:
         raise Failure("the storm reached the other program: it ended")
 
