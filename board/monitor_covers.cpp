@@ -63,8 +63,9 @@ void MonitorCover::Cover(QScreen* screen, const QRegion& shown)
         clearMask();
     else
         setMask(shown);
-    // Not full screen: fluxbox, which knows no monitors of a single
-    // output, would spread the cover over the whole screen, the board's too.
+    // Not full screen: icewm moves the focus off the board when a full-screen
+    // cover shows, and fluxbox, which knows no monitors of a single output,
+    // spreads one over the whole screen, the board's monitor too.
     show();
 }
 

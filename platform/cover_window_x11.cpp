@@ -12,11 +12,11 @@
 #include <xcb/xcb.h>
 
 // Qt marks a window that does not accept focus with WM_HINTS input false,
-// but still offers WM_TAKE_FOCUS, which makes it "globally active" to the
-// window manager: icewm then activates it and the board loses the front.
-// Without WM_TAKE_FOCUS it takes no input at all. As a dock it stays above
-// ordinary windows and out of task lists wherever the window manager knows
-// the type; the skip states say the same to the others.
+// but still offers WM_TAKE_FOCUS, which makes it "globally active": a window
+// manager may then hand it the focus. Without WM_TAKE_FOCUS it takes no
+// input in any model. As a dock it stays above ordinary windows and out of
+// task lists wherever the window manager knows the type; the skip states
+// say the same to the others.
 
 namespace
 {
