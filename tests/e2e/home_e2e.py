@@ -750,6 +750,16 @@ def scenario_covers_kept(s):
     sc.show(4)
     s.step("key 4 after the monitor came back", lambda: s.key("4"), say("4"))
 
+    # Over both monitors, the board's and the covered one.
+    storm(s, STORM_SEED + 1, STORM_EVENTS)
+    still_in_front(s, "after the storm", desktop)
+    expect_covered("after the storm")
+    s.xdotool("key", "3")
+    wait_for("key 3 after the storm to be said last", lambda: s.log_lines()[-2:] == say("3"))
+    s.log_pos = len(s.log_lines())
+    if s.other_proc.poll() is not None:
+        raise Failure("the storm reached the other program: xmessage ended")
+
 
 # ---------------------------------------------------------------------------
 # Keyboard layouts
