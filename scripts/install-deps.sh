@@ -28,7 +28,7 @@ run_packages=(
 )
 test_packages=(
   espeak-ng sox ninja-build libx11-dev libxtst-dev
-  xvfb xauth openbox xdotool x11-utils imagemagick
+  xvfb xauth openbox icewm fluxbox xdotool x11-utils imagemagick
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
