@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace
 {
@@ -70,6 +71,19 @@ void MouseFromTouch(QWindow* window, QEvent::Type type, QPoint at)
     QCoreApplication::sendEvent(window, &made);
 }
 
+// A touch as a platform plug-in reports it, with the contact's size, which
+// Qt Test's touches leave out.
+void TouchWithContact(QWindow* window, QEventPoint::State state, QPointF at, QSizeF contact)
+{
+    QWindowSystemInterface::TouchPoint point;
+    point.id = 0;
+    point.state = state;
+    point.area = QRectF(QPointF(), contact);
+    point.area.moveCenter(window->mapToGlobal(at));
+    QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, TestTouchScreen(), {point});
+}
+
 int LongPress()
 {
     return QGuiApplication::styleHints()->mousePressAndHoldInterval();
@@ -91,6 +105,8 @@ private slots:
     void landingBringsTheShapeToTheFront();
     void edgeOpensAndTheLiftChooses_data();
     void edgeOpensAndTheLiftChooses();
+    void contactAreaReachesTheEdge_data();
+    void contactAreaReachesTheEdge();
     void reachOfAnEdge_data();
     void reachOfAnEdge();
     void quickTapsOnAnOpenPanel_data();
@@ -334,6 +350,31 @@ void InputTouchTest::edgeOpensAndTheLiftChooses()
     QCOMPARE(f.voice.calls(), spoken);
     QCOMPARE(Edges(board), opened); // choosing is no reason to close
     QVERIFY(!board.Drag().Dragging());
+}
+
+void InputTouchTest::contactAreaReachesTheEdge_data()
+{
+    // A touch 40 pixels from the left edge, beyond the margin, on number 4's row.
+    QTest::addColumn<QSizeF>("contact");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("no contact size") << QSizeF() << 2 << 10;
+    QTest::newRow("a fingertip's contact") << QSizeF(30, 30) << 2 << 10;
+    QTest::newRow("a contact reaching the edge") << QSizeF(90, 70) << 100 << 4;
+}
+
+void InputTouchTest::contactAreaReachesTheEdge()
+{
+    QFETCH(QSizeF, contact);
+    QFETCH(int, left);
+    QFETCH(int, shown);
+    RecordedBoard f;
+    const QPointF at(40, 3 * 76 + 40);
+    QCOMPARE(f.board->childAt(at.toPoint()), nullptr);
+    TouchWithContact(f.window(), QEventPoint::State::Pressed, at, contact);
+    QCOMPARE(f.board->NPanel->width(), left);
+    TouchWithContact(f.window(), QEventPoint::State::Released, at, contact);
+    QCOMPARE(ShownCount(*f.board), shown);
 }
 
 void InputTouchTest::reachOfAnEdge_data()
