@@ -269,7 +269,8 @@ void InputTouchTest::edgeOpensAndTheLiftChooses_data()
 {
     // Where the finger lands, given from the edge it is near (a negative
     // coordinate counts from the window's far side), and the item it lifts
-    // on: a number panel "number N", a swatch "swatch N", or an object name.
+    // on: a number panel "number N", a swatch "swatch N", or an object name;
+    // "here number N" lands level with that number panel and lifts there.
     QTest::addColumn<QPoint>("landing");
     QTest::addColumn<QString>("lift");
     QTest::addColumn<EdgeState>("opened");
@@ -297,7 +298,7 @@ void InputTouchTest::edgeOpensAndTheLiftChooses_data()
         << QPoint(700, 15) << "BtnInitialize" << top
         << QStringList{Stop, Line("十"), Stop, Line("回到原來的樣子")};
     QTest::newRow("lifting where it landed, on number 4")
-        << QPoint(20, 3 * 76 + 30) << "" << left << QStringList{Stop, Line("4")};
+        << QPoint(20, 0) << "here number 4" << left << QStringList{Stop, Line("4")};
     QTest::newRow("lifting on the left panel's own edge")
         << QPoint(10, 300) << "NPanel" << left << QStringList{};
     QTest::newRow("lifting on the bare board")
@@ -321,27 +322,32 @@ void InputTouchTest::edgeOpensAndTheLiftChooses()
         board.SPanelMouseMove();
     }
     f.voice.clear();
-    const QPoint at(landing.x() < 0 ? board.width() + landing.x() : landing.x(),
-                    landing.y() < 0 ? board.height() + landing.y() : landing.y());
+    QStringList words = lift.split(QLatin1Char(' '));
+    const bool here = words[0] == QLatin1String("here");
+    if (here)
+        words.removeFirst();
+    // Where each item lies once its panel is open.
+    const auto itemPoint = [&]() -> QPoint {
+        if (words[0] == QLatin1String("number"))
+            return f.at(board.NumberPanels[words[1].toInt() - 1], QPoint(40, 20));
+        if (words[0] == QLatin1String("swatch"))
+            return f.at(board.ColorPanels[words[1].toInt()], QPoint(40, 20));
+        if (words[0] == QLatin1String("NPanel"))
+            return QPoint(0, 300);
+        if (words[0] == QLatin1String("board"))
+            return BareBoard;
+        const auto* item = board.findChild<QWidget*>(lift);
+        return item ? f.at(item, Centre(item)) : QPoint(-1, -1);
+    };
+    QPoint at(landing.x() < 0 ? board.width() + landing.x() : landing.x(),
+              landing.y() < 0 ? board.height() + landing.y() : landing.y());
+    if (here)
+        at.setY(itemPoint().y()); // the rows' heights are set, closed or open
     Fingers fingers(f.window());
     fingers.press(0, at).commit();
     QCOMPARE(Edges(board), opened);
     QCOMPARE(f.voice.calls(), QStringList()); // opening is silent
-    const QStringList words = lift.split(QLatin1Char(' '));
-    QPoint liftAt = at;
-    if (words[0] == QLatin1String("number")) {
-        liftAt = f.at(board.NumberPanels[words[1].toInt() - 1], QPoint(40, 20));
-    } else if (words[0] == QLatin1String("swatch")) {
-        liftAt = f.at(board.ColorPanels[words[1].toInt()], QPoint(40, 20));
-    } else if (words[0] == QLatin1String("NPanel")) {
-        liftAt = QPoint(0, 300);
-    } else if (words[0] == QLatin1String("board")) {
-        liftAt = BareBoard;
-    } else if (!lift.isEmpty()) {
-        auto* item = board.findChild<QWidget*>(lift);
-        QVERIFY(item);
-        liftAt = f.at(item, Centre(item));
-    }
+    const QPoint liftAt = here ? at : itemPoint();
     // Sliding there on the way, as a finger would.
     fingers.move(0, (at + liftAt) / 2).commit();
     fingers.move(0, liftAt).commit();
@@ -354,7 +360,7 @@ void InputTouchTest::edgeOpensAndTheLiftChooses()
 
 void InputTouchTest::contactAreaReachesTheEdge_data()
 {
-    // A touch 40 pixels from the left edge, beyond the margin, on number 4's row.
+    // A touch 40 pixels from the left edge, beyond the margin, level with number 4.
     QTest::addColumn<QSizeF>("contact");
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("shown");
@@ -369,7 +375,7 @@ void InputTouchTest::contactAreaReachesTheEdge()
     QFETCH(int, left);
     QFETCH(int, shown);
     RecordedBoard f;
-    const QPointF at(40, 3 * 76 + 40);
+    const QPointF at(40, f.at(f.board->NumberPanels[3], QPoint(0, 20)).y());
     QCOMPARE(f.board->childAt(at.toPoint()), nullptr);
     TouchWithContact(f.window(), QEventPoint::State::Pressed, at, contact);
     QCOMPARE(f.board->NPanel->width(), left);
