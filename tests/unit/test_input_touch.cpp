@@ -118,6 +118,9 @@ private slots:
     void aHeldShapeIsNotTakenByTheOther();
     void mouseMadeOfTouchesDoesNotActAgain();
     void eleventhFingerIsIgnored();
+    void dragGoesOnWhileTheShapeIsHidden();
+    void cancelledTouchesDoNothing();
+    void fingerWhoseLiftWasLostIsForgotten();
 };
 
 void InputTouchTest::tenFingersDragTenShapes()
@@ -635,6 +638,76 @@ void InputTouchTest::eleventhFingerIsIgnored()
     fingers.release(10, BareBoard).commit();
     fingers.press(11, BareBoard).commit();
     QCOMPARE(Edges(board), AllClosed);
+}
+
+void InputTouchTest::dragGoesOnWhileTheShapeIsHidden()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    Shape* shape = board.Shapes[9];
+    const QPoint start = shape->pos();
+    const QPoint grab = f.at(shape, QPoint(84, 84));
+    Fingers fingers(f.window());
+    fingers.press(0, grab).commit();
+    QTest::keyClick(f.window(), Qt::Key_1);
+    QVERIFY(!shape->isVisibleTo(&board));
+    fingers.move(0, grab + QPoint(50, 20)).commit();
+    QCOMPARE(shape->pos(), start + QPoint(50, 20));
+    QTest::keyClick(f.window(), Qt::Key_0);
+    fingers.move(0, grab + QPoint(80, 60)).commit();
+    QCOMPARE(shape->pos(), start + QPoint(80, 60));
+    fingers.release(0, grab + QPoint(80, 60)).commit();
+    // A shape hidden under a still finger says nothing when it lifts.
+    f.voice.clear();
+    const QPoint on = f.at(shape, QPoint(84, 84));
+    fingers.press(1, on).commit(false);
+    QTest::keyClick(f.window(), Qt::Key_1);
+    fingers.release(1, on).commit();
+    QCOMPARE(f.voice.calls(), (QStringList{Stop, Line("1")}));
+}
+
+void InputTouchTest::cancelledTouchesDoNothing()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    Shape* shape = board.Shapes[9];
+    const QPoint start = shape->pos();
+    const QPoint on = f.at(shape, QPoint(84, 84));
+    Fingers fingers(f.window());
+    fingers.press(0, on).press(1, QPoint(5, 300)).commit();
+    QCOMPARE(board.NPanel->width(), 100);
+    // The system takes the touches away (a gesture of its own, a dialog).
+    QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(
+        f.window(), TestTouchScreen());
+    QTest::qWait(2 * LongPress()); // no long press either
+    QCOMPARE(f.voice.calls(), QStringList());
+    QCOMPARE(shape->brushColor(), Colors[9]);
+    // The mouse may take the shape, and closes the panel from the board.
+    QTest::mousePress(f.window(), Qt::LeftButton, {}, on);
+    QVERIFY(board.Drag().Dragging());
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, on);
+    QTest::mouseMove(f.window(), BareBoard);
+    QCOMPARE(Edges(board), AllClosed);
+    QCOMPARE(shape->pos(), start);
+}
+
+void InputTouchTest::fingerWhoseLiftWasLostIsForgotten()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    Shape* shape = board.Shapes[9];
+    const QPoint start = shape->pos();
+    const QPoint on = f.at(shape, QPoint(84, 84));
+    Fingers(f.window()).press(0, on).commit();
+    // The next touch comes alone: the screen has no finger 0 any more.
+    Fingers fingers(f.window());
+    fingers.press(1, on).commit();
+    fingers.move(1, on + QPoint(0, -100)).commit();
+    QCOMPARE(shape->pos(), start + QPoint(0, -100));
+    fingers.release(1, on + QPoint(0, -100)).commit();
+    QTest::mousePress(f.window(), Qt::LeftButton, {}, on + QPoint(0, -100));
+    QVERIFY(board.Drag().Dragging());
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, on + QPoint(0, -100));
 }
 
 QTEST_MAIN(InputTouchTest)
