@@ -491,9 +491,12 @@ void InputTouchTest::fingerOnTheBareBoardClosesThePanels()
     board.CPanelMouseMove();
     board.SPanelMouseMove();
     Fingers fingers(f.window());
-    // A finger on a shape, as the mouse over one, closes nothing.
-    fingers.press(0, f.at(board.Shapes[0], QPoint(50, 50))).commit();
+    // A finger on a shape, as the mouse over one, closes nothing; it drags
+    // it, so that no long press answers however slowly the test runs.
+    const QPoint onShape = f.at(board.Shapes[0], QPoint(50, 50));
+    fingers.press(0, onShape).commit();
     QCOMPARE(Edges(board), AllOpen);
+    fingers.move(0, onShape + QPoint(0, 30)).commit();
     fingers.press(1, BareBoard).commit();
     QCOMPARE(Edges(board), AllClosed);
     fingers.release(1, BareBoard).commit();
