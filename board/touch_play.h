@@ -32,7 +32,7 @@ public:
 
     explicit TouchPlay(TForm1* board);
 
-    // Takes `window`'s touch events from now on.
+    // Takes `window`'s touch events, and the mouse events made of them.
     void Watch(QWindow* window);
 
     // Whether a finger drags `shape`, so that the mouse leaves it alone.

@@ -11,7 +11,7 @@ class QWidget;
 struct TouchDragFigures {
     double cpuUsPerFingerMove = 0;
     double frameMsP99 = 0; // ten finger moves → the frame showing them, 99th percentile
-    double unpainted = 0;  // finger moves whose shape's new place was not in that frame
+    double unpainted = 0;  // finger moves whose shape's place after them was not in that frame
     double moved = 0;      // share of finger moves that moved their shape
 };
 

@@ -261,7 +261,7 @@ void InputTouchTest::landingBringsTheShapeToTheFront()
     const QObjectList order = board.children();
     QCOMPARE(order.indexOf(lower) + 1, order.indexOf(board.SPanel));
     fingers.release(0, QPoint(310, 310)).commit();
-    // A finger landing where they overlap now takes the lower one.
+    // A finger landing where they overlap takes the lower one, on top since.
     fingers.press(1, overlap).commit();
     fingers.move(1, overlap + QPoint(30, 30)).commit();
     QCOMPARE(lower->pos(), QPoint(330, 330));
@@ -636,7 +636,7 @@ void InputTouchTest::eleventhFingerIsIgnored()
     fingers.commit();
     fingers.press(10, BareBoard).commit();
     QCOMPARE(Edges(board), (EdgeState{100, 2, 2}));
-    // Once one lifts, a new finger counts again.
+    // Once one lifts, another finger counts again.
     fingers.release(0, f.at(board.Shapes[0], QPoint(84, 84))).commit();
     fingers.release(10, BareBoard).commit();
     fingers.press(11, BareBoard).commit();
