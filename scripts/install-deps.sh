@@ -7,7 +7,8 @@
 #                          debootstrap for the Debian roots of the package and sound-server tests,
 #                          lintian for the package, reuse for the licence of every file, the
 #                          source checks' clang-format, clang-tidy and shellcheck, Ninja for the
-#                          debug preset, X11's headers for the benchmarks the test build compiles)
+#                          debug preset, X11's headers for the benchmarks the test build compiles,
+#                          Qt's platform headers for touches as a touch screen's plug-in reports them)
 #   install-deps.sh windows  what building the board takes, plus what the Windows build and its
 #                          tests under Wine use
 #   install-deps.sh check  what scripts/check-fresh-machine.sh needs on this machine (it builds
@@ -36,6 +37,7 @@ test_packages=(
   debootstrap libasound2-dev libpulse-dev
   lintian reuse
   clang-format clang-tidy shellcheck python3
+  qt6-base-private-dev
 )
 
 # wine32 is an i386 package: its architecture is added when the group is asked for.
@@ -46,7 +48,7 @@ windows_packages=(
 )
 
 check_packages=(debootstrap git xvfb xauth xdotool x11-utils)
-bench_packages=(xvfb xauth libx11-dev libxtst-dev)
+bench_packages=(xvfb xauth libx11-dev libxtst-dev qt6-base-private-dev)
 packaging_packages=(dpkg-dev)
 
 [ $# -gt 0 ] || set -- run
