@@ -30,6 +30,8 @@ public:
     decltype(&::espeak_SetSynthCallback) setSynthCallback = nullptr;
     decltype(&::espeak_Synth) synth = nullptr;
     decltype(&::espeak_TextToPhonemes) textToPhonemes = nullptr;
+    decltype(&::espeak_SetParameter) setParameter = nullptr;
+    decltype(&::espeak_GetParameter) getParameter = nullptr;
     decltype(&::espeak_Terminate) terminate = nullptr;
 
 private:

@@ -53,12 +53,14 @@ EspeakLibrary::EspeakLibrary()
     if (!handle_)
         return;
     void* library = handle_.get();
-    const std::array<bool, 6> found = {
+    const std::array<bool, 8> found = {
         Bind(library, "espeak_Initialize", initialize),
         Bind(library, "espeak_SetVoiceByName", setVoiceByName),
         Bind(library, "espeak_SetSynthCallback", setSynthCallback),
         Bind(library, "espeak_Synth", synth),
         Bind(library, "espeak_TextToPhonemes", textToPhonemes),
+        Bind(library, "espeak_SetParameter", setParameter),
+        Bind(library, "espeak_GetParameter", getParameter),
         Bind(library, "espeak_Terminate", terminate),
     };
     complete_ = std::all_of(found.begin(), found.end(), [](bool f) { return f; });

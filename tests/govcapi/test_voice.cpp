@@ -4,8 +4,11 @@
 // speaks, and the audio it makes.
 
 #include "govcapi/big5_text.h"
+#include "govcapi/espeak_library.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/voice_text.h"
+#include "govcapi/voice_tuning.h"
+#include "pitch_track.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -165,6 +168,46 @@ private slots:
         QVERIFY(whole);
         const std::string problem = testing::AudibleProblem(audio, engine->sampleRate(), text);
         QVERIFY2(problem.empty(), problem.c_str());
+    }
+
+    // The engine speaks with the library's tuning: its variant selected and
+    // its parameters set (read back from espeak-ng itself).
+    void speaksWithTheChosenTuning_data()
+    {
+        const govcapi::VoiceTuning& tuning = govcapi::ChosenTuning();
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<int>("value");
+        QTest::newRow("rate") << int(espeakRATE) << tuning.rate;
+        QTest::newRow("pitch") << int(espeakPITCH) << tuning.pitch;
+        QTest::newRow("range") << int(espeakRANGE) << tuning.range;
+    }
+
+    void speaksWithTheChosenTuning()
+    {
+        QFETCH(int, parameter);
+        QFETCH(int, value);
+        const std::string variant = std::string("+") + govcapi::ChosenTuning().variant;
+        const std::string& voice = engine->voice();
+        QVERIFY2(voice.size() > variant.size() &&
+                     voice.compare(voice.size() - variant.size(), variant.size(), variant) == 0,
+                 voice.c_str());
+        const govcapi::EspeakLibrary espeak;
+        QVERIFY(espeak.ok());
+        QCOMPARE(espeak.getParameter(espeak_PARAMETER(parameter), 1), value);
+    }
+
+    // The variant's data is there and heard: a woman's voice, far above the
+    // plain voice's 90 Hz, which espeak-ng keeps when it cannot load a variant.
+    void speaksInAWomansRange()
+    {
+        std::vector<std::int16_t> audio;
+        QVERIFY(
+            engine->Synthesize(Spoken(testing::Welcome), [&](const std::int16_t* s, std::size_t n) {
+                audio.insert(audio.end(), s, s + n);
+                return true;
+            }));
+        const double median = testing::MedianHz(testing::TrackPitch(audio, engine->sampleRate()));
+        QVERIFY2(median > 150, qPrintable(QStringLiteral("median pitch %1 Hz").arg(median)));
     }
 
     // A sink that declines more samples ends the synthesis there.
