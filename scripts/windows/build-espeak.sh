@@ -38,6 +38,7 @@ key=$( (echo "$package_version"; printf '%s\n' "${flags[@]}" "${languages[@]}"
   cat "$0") | sha256sum | cut -c1-12)
 prefix=$cache/$version-$key
 if [ -f "$prefix/.complete" ]; then
+  touch "$prefix/.complete"
   echo "$prefix"
   exit 0
 fi
@@ -124,6 +125,10 @@ mkdir -p "$prefix/espeak-ng-data/lang/sit" "$prefix/espeak-ng-data/lang/gmw"
 cp "$data/lang/sit/cmn-Latn-pinyin" "$prefix/espeak-ng-data/lang/sit/"
 cp "$data/lang/sit/cmn" "$prefix/espeak-ng-data/lang/sit/"
 cp "$data/lang/gmw/en" "$prefix/espeak-ng-data/lang/gmw/"
+# The variant the voice is tuned with (govcapi/voice_choice.cpp): espeak-ng
+# passes over a variant it cannot find and speaks with the plain voice.
+mkdir -p "$prefix/espeak-ng-data/voices/!v"
+cp "$source_tree/espeak-ng-data/voices/!v/f3" "$prefix/espeak-ng-data/voices/!v/"
 
 # What the setup ships beside the library: the licence and the notices of the
 # parts under other terms.
@@ -135,8 +140,9 @@ done
 sed -n '1,/\*\//p' "$source_tree/src/libespeak-ng/ieee80.c" >"$prefix/licenses/ieee80.c.notice"
 echo "espeak-ng $version for Windows: libraries $((built - start)) s, data $((SECONDS - built)) s" >&2
 touch "$prefix/.complete"
-# espeak-ng built with other flags is not used again.
+# espeak-ng built with other flags and not used for a week goes; work trees
+# of other branches may still build with one of a few days ago.
 for old in "$cache/$version"-*; do
-  [ "$old" = "$prefix" ] || rm -rf "$old"
+  [ "$old" = "$prefix" ] || [ -z "$(find "$old/.complete" -mtime +7 2>/dev/null)" ] || rm -rf "$old"
 done
 echo "$prefix"
