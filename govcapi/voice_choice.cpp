@@ -11,7 +11,7 @@ namespace govcapi
 // with this range falls below where espeak-ng stays periodic.
 const VoiceTuning& ChosenTuning()
 {
-    static constexpr VoiceTuning tuning{"f3", 140, 50, 100};
+    static constexpr VoiceTuning tuning{"f3", 140, 65, 100};
     return tuning;
 }
 
