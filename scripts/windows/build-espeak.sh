@@ -6,7 +6,8 @@
 #   <prefix>/lib/libespeak-ng.a      i686 mingw-w64 static library
 #   <prefix>/include/espeak-ng/      its headers
 #   <prefix>/espeak-ng-data/         the voice data the board speaks with,
-#                                    compiled by a host build of the same source
+#                                    compiled by a host build of the same source,
+#                                    its tones mended (scripts/lib/espeak-tones.sh)
 #   <prefix>/licenses/               espeak-ng's licence and notices
 #   scripts/windows/build-espeak.sh
 # The result lives in the cache, never in the work tree:
@@ -35,7 +36,7 @@ languages=(cmn en)
 key=$( (echo "$package_version"; printf '%s\n' "${flags[@]}" "${languages[@]}"
   "$triplet-gcc-posix" -dumpfullversion; "$triplet-gcc-posix" -dumpmachine
   cat "$repo/cmake/toolchains/mingw-w64.cmake" "$repo/cmake/toolchains/mingw-w64-i686.cmake"
-  cat "$0") | sha256sum | cut -c1-12)
+  cat "$0" "$repo/scripts/lib/espeak-tones.sh") | sha256sum | cut -c1-12)
 prefix=$cache/$version-$key
 if [ -f "$prefix/.complete" ]; then
   touch "$prefix/.complete"
@@ -54,6 +55,7 @@ echo "Building espeak-ng $version for 32-bit Windows into $prefix (expected: und
 
 source "$repo/scripts/lib/progress.sh"
 source "$repo/scripts/lib/debian-source.sh"
+source "$repo/scripts/lib/espeak-tones.sh"
 source_dir=$cache/source/$package_version
 source_tree=$(debian_source_fetch espeak-ng "$package_version" "$suite" "$source_dir") || exit 1
 
@@ -105,6 +107,7 @@ data=$root/espeak-ng-data
 mkdir -p "$data/voices" "$root/dictsource"
 cp -r "$source_tree/espeak-ng-data/lang" "$data/"
 cp -r "$source_tree/phsource" "$root/"
+espeak_mend_tones "$root/phsource" || exit 1
 compile() { (cd "$1" && ESPEAK_DATA_PATH=$root "$host_program" "${@:2}") >>"$build/data.log" 2>&1 || failed data.log; }
 compile "$root/phsource" --compile-intonations
 compile "$root/phsource" --compile-phonemes
