@@ -8,6 +8,7 @@
 //
 //   tone_meter                          both, on Linux
 //   tone_meter --speak LIBRARY CAPTURE  one library (a child of the above)
+//   tone_meter --texts                  the board's texts, Big5 in hex, a line each
 //   tone_meter --analyze LABEL CAPTURE MARKS [LABEL CAPTURE MARKS...]
 //       captures made elsewhere (the Windows build under Wine): MARKS holds
 //       a line "BEGIN END" of byte offsets a text, in the board's order
@@ -180,6 +181,14 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--speak" && argc == 4)
         return Speak(argv[2], argv[3]);
+    if (mode == "--texts") {
+        for (const testing::BoardText& text : testing::BoardTexts) {
+            for (const unsigned char c : testing::ToBig5(text.utf8))
+                std::printf("%02x", c);
+            std::printf("\n");
+        }
+        return 0;
+    }
     if (mode == "--analyze") {
         for (int i = 2; i + 2 < argc; i += 3)
             Report(argv[i], argv[i + 1], ReadMarks(argv[i + 2]));

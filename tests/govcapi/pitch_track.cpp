@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace testing
 {
@@ -91,6 +92,46 @@ double MedianHz(const std::vector<PitchFrame>& frames)
         return 0;
     std::nth_element(voiced.begin(), voiced.begin() + voiced.size() / 2, voiced.end());
     return voiced[voiced.size() / 2];
+}
+
+ToneShape MeasureToneShape(const std::vector<PitchFrame>& frames)
+{
+    std::size_t bestBegin = 0, bestEnd = 0;
+    for (std::size_t i = 0; i < frames.size();) {
+        std::size_t j = i;
+        while (j < frames.size() && frames[j].hz > 0)
+            ++j;
+        if (j - i > bestEnd - bestBegin)
+            bestBegin = i, bestEnd = j;
+        i = j + 1;
+    }
+    ToneShape shape;
+    if (bestEnd - bestBegin < 5)
+        return shape;
+    // A median of three against single octave slips.
+    std::vector<double> st;
+    for (std::size_t i = bestBegin; i < bestEnd; ++i) {
+        const double a = frames[i > bestBegin ? i - 1 : i].hz, b = frames[i].hz,
+                     c = frames[i + 1 < bestEnd ? i + 1 : i].hz;
+        st.push_back(Semitones(std::max(std::min(a, b), std::min(std::max(a, b), c))));
+    }
+    // Frames an octave slip away from the stretch's median are left out.
+    std::vector<double> sorted = st;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    st.erase(std::remove_if(st.begin(), st.end(),
+                            [median](double s) { return std::abs(s - median) > 8; }),
+             st.end());
+    const auto lowest = std::min_element(st.begin(), st.end());
+    const double before = *std::max_element(st.begin(), lowest + 1);
+    const std::size_t tail = std::max<std::size_t>(1, st.size() / 10);
+    double end = 0;
+    for (std::size_t i = st.size() - tail; i < st.size(); ++i)
+        end += st[i] / double(tail);
+    shape.fall = before - *lowest;
+    shape.rise = end - *lowest;
+    shape.lowestAt = double(lowest - st.begin()) / double(st.size() - 1);
+    return shape;
 }
 
 } // namespace testing

@@ -23,8 +23,10 @@ struct PitchSettings {
     double highestHz = 500;
     double hopSeconds = 0.005;
     double windowSeconds = 0.025;
-    double threshold = 0.15;   // YIN's absolute threshold
-    double voicedBelow = 0.25; // aperiodicity of a voiced frame
+    double threshold = 0.15; // YIN's absolute threshold
+    // espeak-ng's female variants are breathy: their vowels measure 0.25-0.35
+    // while plainly periodic.
+    double voicedBelow = 0.35; // aperiodicity of a voiced frame
     double quietestDbfs = -50; // frames quieter than this are not voiced
 };
 
@@ -36,5 +38,15 @@ double Semitones(double hz);
 
 // The median of the voiced frames' pitch, 0 with none.
 double MedianHz(const std::vector<PitchFrame>& frames);
+
+// The pitch movement of a one-syllable phrase, over its longest voiced
+// stretch: the fall from the highest point before the lowest one, and the
+// rise from the lowest to the end (semitones), and where the lowest lies (0-1).
+struct ToneShape {
+    double fall = 0;
+    double rise = 0;
+    double lowestAt = 0;
+};
+ToneShape MeasureToneShape(const std::vector<PitchFrame>& frames);
 
 } // namespace testing

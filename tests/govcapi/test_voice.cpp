@@ -210,6 +210,40 @@ private slots:
         QVERIFY2(median > 150, qPrintable(QStringLiteral("median pitch %1 Hz").arg(median)));
     }
 
+    // A third tone said alone, or at a phrase's end, is the full 214: a fall
+    // to the bottom of the voice, then a rise well above it (espeak-ng's own
+    // tone data falls too little, heard as 23 or 323).
+    void fullThirdToneFallsAndRises_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("五") << QStringLiteral("5");
+        QTest::newRow("九") << QStringLiteral("9");
+    }
+
+    void fullThirdToneFallsAndRises()
+    {
+        QFETCH(QString, text);
+        std::vector<std::int16_t> audio;
+        QVERIFY(engine->Synthesize(Spoken(text.toUtf8().constData()),
+                                   [&](const std::int16_t* s, std::size_t n) {
+                                       audio.insert(audio.end(), s, s + n);
+                                       return true;
+                                   }));
+        const testing::ToneShape shape =
+            testing::MeasureToneShape(testing::TrackPitch(audio, engine->sampleRate()));
+        const QString figures = QStringLiteral("fall %1 st, rise %2 st, lowest at %3")
+                                    .arg(shape.fall)
+                                    .arg(shape.rise)
+                                    .arg(shape.lowestAt);
+#ifndef _WIN32
+        QEXPECT_FAIL("", "Linux speaks with the system's espeak-ng 1.51 and its own tone data",
+                     Abort);
+#endif
+        QVERIFY2(shape.lowestAt > 0.2 && shape.lowestAt < 0.8 && shape.fall >= 3.5 &&
+                     shape.rise >= 5,
+                 qPrintable(figures));
+    }
+
     // A sink that declines more samples ends the synthesis there.
     void sinkCutsSynthesisShort()
     {
