@@ -167,6 +167,13 @@ Syllable Contour(const std::vector<PitchFrame>& frames, const Span& span, double
         double a = st[i ? i - 1 : i], b = st[i], c = st[i + 1 < st.size() ? i + 1 : i];
         clean[i] = std::max(std::min(a, b), std::min(std::max(a, b), c));
     }
+    // Frames an octave slip away from the syllable's median are left out.
+    std::vector<double> sorted = clean;
+    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    clean.erase(std::remove_if(clean.begin(), clean.end(),
+                               [median](double v) { return std::abs(v - median) > 8; }),
+                clean.end());
     const std::size_t edge = std::max<std::size_t>(1, clean.size() / 5);
     s.startSemitone = Mean(clean, 0, edge);
     s.endSemitone = Mean(clean, clean.size() - edge, clean.size());
@@ -198,15 +205,18 @@ bool OnTone(const Syllable& s, const Expected& e, double low, double high)
 {
     const double rise = s.endSemitone - s.startSemitone;
     const double mid = (low + high) / 2;
+    const double level = (high - low) / 4; // one of Chao's steps, in semitones
     switch (e.tone) {
     case 1:
         return std::abs(rise) < 3 && s.minSemitone > mid - 1;
     case 2:
         return rise >= 1.5 && s.endSemitone - s.minSemitone >= 1.5;
     case 3:
+        // 214: a level down, then up past where it began (two levels).
         if (e.full)
-            return s.minAt > 0.15 && s.minAt < 0.85 && s.startSemitone - s.minSemitone >= 1 &&
-                   s.endSemitone - s.minSemitone >= 2;
+            return s.minAt > 0.15 && s.minAt < 0.85 &&
+                   s.startSemitone - s.minSemitone >= 0.8 * level &&
+                   s.endSemitone - s.minSemitone >= 2 * level;
         return rise <= 1 && s.endSemitone < mid;
     case 4:
         return rise <= -3;
