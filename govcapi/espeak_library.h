@@ -43,7 +43,7 @@ private:
     bool complete_ = false;
 };
 
-// Linux: the file opened, the library's run-time name as its package installs it.
+// Linux: the file opened, beside govcapi.so, else the system's by this name.
 inline constexpr const char* EspeakLibraryName = "libespeak-ng.so.1";
 
 // The stand-in for espeak-ng's sound-device library, in govcapi.so's own folder.

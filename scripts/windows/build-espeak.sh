@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds espeak-ng for 32-bit Windows from Debian's own source package, once
-# per version and flag set, and prints the install prefix:
+# Builds espeak-ng for 32-bit Windows and for Linux from Debian's own source
+# package, once per version and flag set, and prints the install prefix:
 #   <prefix>/lib/libespeak-ng.a      i686 mingw-w64 static library
+#   <prefix>/linux/libespeak-ng.so.1 the same engine for Linux, a shared library
 #   <prefix>/include/espeak-ng/      its headers
 #   <prefix>/espeak-ng-data/         the voice data the board speaks with,
 #                                    compiled by a host build of the same source,
@@ -17,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 
 # Debian 12's own source of 1.51 cannot be fetched whole; Debian 13's 1.52
-# can, and builds unpatched. Linux keeps the machine's own libespeak-ng.
+# can, and builds unpatched. Both platforms speak with it and its data.
 package_version=1.52.0+dfsg-5
 suite=trixie
 version=${package_version%%+*}
@@ -50,7 +51,7 @@ if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
-echo "Building espeak-ng $version for 32-bit Windows into $prefix (expected: under a minute," \
+echo "Building espeak-ng $version for Windows and Linux into $prefix (expected: under a minute," \
   "plus the source download the first time)" >&2
 
 source "$repo/scripts/lib/progress.sh"
@@ -85,6 +86,13 @@ cmake -S "$source_tree" -B "$build/windows" -G Ninja "${flags[@]}" \
   >"$build/windows.log" 2>&1 || failed windows.log
 progress_run "Building espeak-ng for Windows" "seconds" "$build/windows-build.log" \
   cmake --build "$build/windows" --parallel "$jobs" --target espeak-ng || failed windows-build.log
+# The Linux library: shared, loaded by govcapi.so from its own folder.
+cmake -S "$source_tree" -B "$build/linux" -G Ninja "${flags[@]}" -DBUILD_SHARED_LIBS=ON \
+  >"$build/linux.log" 2>&1 || failed linux.log
+progress_run "Building espeak-ng for Linux" "seconds" "$build/linux-build.log" \
+  cmake --build "$build/linux" --parallel "$jobs" --target espeak-ng || failed linux-build.log
+shared=$(find "$build/linux" -name 'libespeak-ng.so.*.*' -type f | head -n1)
+[ -n "$shared" ] || { echo "build-espeak.sh: the Linux build made no libespeak-ng.so" >&2; exit 1; }
 library=$(find "$build/windows" -name libespeak-ng.a | head -n1)
 ucd=$(find "$build/windows" -name libucd.a | head -n1)
 [ -n "$library" ] || { echo "build-espeak.sh: the Windows build made no libespeak-ng.a" >&2; exit 1; }
@@ -98,6 +106,9 @@ for archive in "$library" $ucd; do
   "$triplet-objcopy" --remove-section .drectve "$prefix/lib/${archive##*/}"
 done
 cp -r "$source_tree/src/include/espeak-ng" "$prefix/include/"
+mkdir -p "$prefix/linux"
+cp "$shared" "$prefix/linux/libespeak-ng.so.1"
+strip --strip-unneeded "$prefix/linux/libespeak-ng.so.1"
 
 # The data, compiled by the host program of the same version, laid out as
 # espeak-ng's own data target does: the phoneme sources beside the data
@@ -141,7 +152,7 @@ for notice in COPYING.APACHE COPYING.BSD2 COPYING.UCD; do
   [ ! -f "$source_tree/$notice" ] || cp "$source_tree/$notice" "$prefix/licenses/"
 done
 sed -n '1,/\*\//p' "$source_tree/src/libespeak-ng/ieee80.c" >"$prefix/licenses/ieee80.c.notice"
-echo "espeak-ng $version for Windows: libraries $((built - start)) s, data $((SECONDS - built)) s" >&2
+echo "espeak-ng $version for Windows and Linux: libraries $((built - start)) s, data $((SECONDS - built)) s" >&2
 touch "$prefix/.complete"
 # espeak-ng built with other flags and not used for a week goes; work trees
 # of other branches may still build with one of a few days ago.

@@ -148,6 +148,28 @@ private slots:
         }
     }
 
+    // Linux and Windows read every text alike: the same phonemes, tones
+    // and switches to English, from the same engine and data.
+    void readsEveryBoardTextAsOnEveryPlatform_data()
+    {
+        QTest::addColumn<int>("row");
+        QCOMPARE(testing::BoardPhonemes.size(), testing::BoardTexts.size());
+        for (std::size_t i = 0; i < testing::BoardTexts.size(); ++i)
+            QTest::newRow(testing::BoardTexts[i].utf8) << int(i);
+    }
+
+    void readsEveryBoardTextAsOnEveryPlatform()
+    {
+        QFETCH(int, row);
+        QStringList clauses;
+        for (const std::string& clause : engine->Phonemes(Spoken(testing::BoardTexts[row].utf8))) {
+            if (!clause.empty())
+                clauses += QString::fromStdString(clause);
+        }
+        QCOMPARE(clauses.join(QStringLiteral(" | ")),
+                 QString::fromUtf8(testing::BoardPhonemes[row]));
+    }
+
     void synthesizesAudibleSpeech_data()
     {
         QTest::addColumn<int>("row");
@@ -212,7 +234,8 @@ private slots:
 
     // A third tone said alone, or at a phrase's end, is the full 214: a fall
     // to the bottom of the voice, then a rise well above it (espeak-ng's own
-    // tone data falls too little, heard as 23 or 323).
+    // tone data falls too little, heard as 23 or 323: the board's data is
+    // mended).
     void fullThirdToneFallsAndRises_data()
     {
         QTest::addColumn<QString>("text");
@@ -235,10 +258,6 @@ private slots:
                                     .arg(shape.fall)
                                     .arg(shape.rise)
                                     .arg(shape.lowestAt);
-#ifndef _WIN32
-        QEXPECT_FAIL("", "Linux speaks with the system's espeak-ng 1.51 and its own tone data",
-                     Abort);
-#endif
         QVERIFY2(shape.lowestAt > 0.2 && shape.lowestAt < 0.8 && shape.fall >= 3.5 &&
                      shape.rise >= 5,
                  qPrintable(figures));
@@ -263,7 +282,7 @@ private slots:
     }
 
     // An empty or foreign espeak-ng-data folder in the places espeak-ng looks
-    // at first is passed over: the voice comes from the system's data. Last
+    // at first is passed over: the voice comes from its own data. Last
     // of the tests: it replaces the engine with new ones.
     void usesOnlyTheSystemsVoiceData_data()
     {
