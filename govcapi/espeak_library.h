@@ -30,6 +30,8 @@ public:
     decltype(&::espeak_SetSynthCallback) setSynthCallback = nullptr;
     decltype(&::espeak_Synth) synth = nullptr;
     decltype(&::espeak_TextToPhonemes) textToPhonemes = nullptr;
+    decltype(&::espeak_SetParameter) setParameter = nullptr;
+    decltype(&::espeak_GetParameter) getParameter = nullptr;
     decltype(&::espeak_Terminate) terminate = nullptr;
 
 private:
@@ -41,7 +43,7 @@ private:
     bool complete_ = false;
 };
 
-// Linux: the file opened, the library's run-time name as its package installs it.
+// Linux: the file opened, beside govcapi.so, else the system's by this name.
 inline constexpr const char* EspeakLibraryName = "libespeak-ng.so.1";
 
 // The stand-in for espeak-ng's sound-device library, in govcapi.so's own folder.

@@ -13,19 +13,38 @@ namespace govcapi
 namespace
 {
 
+// The folder of the file holding this code, with its closing slash.
+std::string OwnFolder()
+{
+    Dl_info self{};
+    if (!dladdr(reinterpret_cast<void*>(&OwnFolder), &self) || !self.dli_fname)
+        return {};
+    const std::string own = self.dli_fname;
+    const std::size_t slash = own.rfind('/');
+    return slash == std::string::npos ? std::string() : own.substr(0, slash + 1);
+}
+
 // The stand-in sound-device library beside the file holding this code, opened
 // by its full path; null where there is none (the tests' own programs).
 void* OpenSilentAudio()
 {
-    Dl_info self{};
-    if (!dladdr(reinterpret_cast<void*>(&OpenSilentAudio), &self) || !self.dli_fname)
+    const std::string own = OwnFolder();
+    if (own.empty())
         return nullptr;
-    const std::string own = self.dli_fname;
-    const std::size_t slash = own.rfind('/');
-    if (slash == std::string::npos)
-        return nullptr;
-    const std::string path = own.substr(0, slash + 1) + SilentAudioFileName;
+    const std::string path = own + SilentAudioFileName;
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+}
+
+// espeak-ng as built with the board, beside this code (its data beside it:
+// espeak_data_posix.cpp), else the system's, with the system's data.
+void* OpenEspeak(int flags)
+{
+    const std::string own = OwnFolder();
+    if (!own.empty()) {
+        if (void* handle = dlopen((own + EspeakLibraryName).c_str(), flags))
+            return handle;
+    }
+    return dlopen(EspeakLibraryName, flags);
 }
 
 template <typename F> bool Bind(void* library, const char* name, F& entry)
@@ -47,18 +66,19 @@ void EspeakLibrary::Closer::operator()(void* handle) const
 // The stand-in goes first: a library already loaded under the soname
 // espeak-ng asks for is the one its dependency resolves to.
 EspeakLibrary::EspeakLibrary()
-    : silentAudio_(OpenSilentAudio()),
-      handle_(dlopen(EspeakLibraryName, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
+    : silentAudio_(OpenSilentAudio()), handle_(OpenEspeak(RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
 {
     if (!handle_)
         return;
     void* library = handle_.get();
-    const std::array<bool, 6> found = {
+    const std::array<bool, 8> found = {
         Bind(library, "espeak_Initialize", initialize),
         Bind(library, "espeak_SetVoiceByName", setVoiceByName),
         Bind(library, "espeak_SetSynthCallback", setSynthCallback),
         Bind(library, "espeak_Synth", synth),
         Bind(library, "espeak_TextToPhonemes", textToPhonemes),
+        Bind(library, "espeak_SetParameter", setParameter),
+        Bind(library, "espeak_GetParameter", getParameter),
         Bind(library, "espeak_Terminate", terminate),
     };
     complete_ = std::all_of(found.begin(), found.end(), [](bool f) { return f; });

@@ -11,7 +11,8 @@ void EspeakLibrary::Closer::operator()(void*) const {}
 EspeakLibrary::EspeakLibrary()
     : initialize(&::espeak_Initialize), setVoiceByName(&::espeak_SetVoiceByName),
       setSynthCallback(&::espeak_SetSynthCallback), synth(&::espeak_Synth),
-      textToPhonemes(&::espeak_TextToPhonemes), terminate(&::espeak_Terminate), complete_(true)
+      textToPhonemes(&::espeak_TextToPhonemes), setParameter(&::espeak_SetParameter),
+      getParameter(&::espeak_GetParameter), terminate(&::espeak_Terminate), complete_(true)
 {
 }
 

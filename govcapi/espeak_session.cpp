@@ -5,6 +5,7 @@
 
 #include "govcapi/espeak_data.h"
 #include "govcapi/espeak_library.h"
+#include "govcapi/voice_tuning.h"
 
 #include <atomic>
 #include <string>
@@ -47,12 +48,7 @@ EspeakSession::EspeakSession() : espeak_(std::make_unique<EspeakLibrary>())
     if (rate <= 0)
         return;
     initialized_ = true;
-    for (const char* name : MandarinVoices) {
-        if (espeak_->setVoiceByName(name) == EE_OK) {
-            voice_ = name;
-            break;
-        }
-    }
+    voice_ = SelectTunedVoice(*espeak_, ChosenTuning());
     if (voice_.empty())
         return;
     espeak_->setSynthCallback(OnSamples);

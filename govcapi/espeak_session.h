@@ -33,6 +33,7 @@ public:
     // False when espeak-ng or its voice data could not be loaded.
     bool ok() const { return sampleRate_ > 0; }
     int sampleRate() const { return sampleRate_; }
+    // The voice as selected, with its variant ("cmn-latn-pinyin+f3").
     const std::string& voice() const { return voice_; }
 
     // Synthesizes UTF-8 text; true when it ran to its end, false when the

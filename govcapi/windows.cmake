@@ -22,7 +22,7 @@ target_include_directories(govcapi_core SYSTEM PUBLIC ${espeak}/include)
 # espeak-ng's header marks its entries as imported from a DLL unless told
 # they are defined here, as they are: the library is linked in.
 target_compile_definitions(govcapi_core PUBLIC LIBESPEAK_NG_EXPORT=1 UNICODE _UNICODE)
-target_link_libraries(govcapi_core PUBLIC pindoro_big5
+target_link_libraries(govcapi_core PUBLIC pindoro_big5 govcapi_voice_choice
   ${espeak}/lib/libespeak-ng.a ${espeak}/lib/libucd.a Threads::Threads winmm)
 
 # Self-contained: the compiler's runtime and threads are linked in, so that

@@ -19,9 +19,10 @@
 # Several groups may be named at once: install-deps.sh test bench
 set -euo pipefail
 
-# file: CPack's Debian generator types the packaged files with it.
+# file: CPack's Debian generator types the packaged files with it. ninja-build
+# and dpkg-dev: the voice's espeak-ng is built from Debian's source package.
 run_packages=(
-  build-essential cmake pkg-config file
+  build-essential cmake pkg-config file ninja-build dpkg-dev
   qt6-base-dev libxkbcommon-x11-dev libxcb1-dev
   libespeak-ng-dev espeak-ng-data
   fonts-arphic-ukai fonts-lato fonts-dejavu-core

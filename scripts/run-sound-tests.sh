@@ -38,7 +38,7 @@ for server in "${servers[@]}"; do
     continue
   fi
   mkdir -p "$root/opt/sound"
-  cp "$build"/sound/* tests/sound/server.sh tests/sound/in-root.sh "$root/opt/sound/"
+  cp -r "$build"/sound/* tests/sound/server.sh tests/sound/in-root.sh "$root/opt/sound/"
   SOUND_SERVER=$server debian_root_run "$root" /usr/bin/env SOUND_SERVER="$server" ${SOUND_CHECK_DEBUG:+SOUND_CHECK_DEBUG=1} \
     /opt/sound/in-root.sh /opt/sound sound_check "${scenarios[@]}" | tee "$work/$server.log"
   # A scenario that printed no PASS line failed, whatever it printed.

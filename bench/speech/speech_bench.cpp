@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -215,14 +216,28 @@ Floor MeasureFloor()
 
 // espeak-ng's own asynchronous mode: how long espeak_Cancel holds its caller
 // while a phrase plays (the callback takes samples at the pace of a device).
-// The library does not use it, for this reason.
+// The library does not use it, for this reason. The system's espeak-ng, as
+// the board's own is built without it, opened apart from the board's.
 Spread MeasureEngineCancel()
 {
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_RETRIEVAL, 20, nullptr, 0);
+    void* system = dlopen("libespeak-ng.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!system)
+        return {-1, -1};
+    const auto entry = [system](const char* name, auto prototype) {
+        return reinterpret_cast<decltype(prototype)>(dlsym(system, name));
+    };
+    const auto initialize = entry("espeak_Initialize", &espeak_Initialize);
+    const auto setVoiceByName = entry("espeak_SetVoiceByName", &espeak_SetVoiceByName);
+    const auto setSynthCallback = entry("espeak_SetSynthCallback", &espeak_SetSynthCallback);
+    const auto synth = entry("espeak_Synth", &espeak_Synth);
+    const auto cancel = entry("espeak_Cancel", &espeak_Cancel);
+    if (!initialize || !setVoiceByName || !setSynthCallback || !synth || !cancel)
+        return {-1, -1};
+    const int rate = initialize(AUDIO_OUTPUT_RETRIEVAL, 20, nullptr, 0);
     if (rate <= 0)
         return {-1, -1};
-    espeak_SetVoiceByName(govcapi::MandarinVoices[0]);
-    espeak_SetSynthCallback([](short*, int n, espeak_EVENT*) {
+    setVoiceByName(govcapi::MandarinVoices[0]);
+    setSynthCallback([](short*, int n, espeak_EVENT*) {
         std::this_thread::sleep_for(std::chrono::microseconds(n * 1000000LL / 22050));
         return 0;
     });
@@ -230,11 +245,11 @@ Spread MeasureEngineCancel()
         govcapi::PrepareForVoice(big5::ToUtf8(testing::ToBig5(testing::Welcome)));
     std::vector<double> waits;
     for (int i = 0; i < 5; ++i) {
-        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-                     nullptr);
+        synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+              nullptr);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const auto start = Clock::now();
-        espeak_Cancel();
+        cancel();
         waits.push_back(Ms(Clock::now() - start).count());
     }
     return SpreadOf(waits);

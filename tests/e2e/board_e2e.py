@@ -54,6 +54,12 @@ class Session(XSession):
         shutil.copy2(self.args.program, program)
         if self.args.voice:
             shutil.copy2(self.args.voice, os.path.join(self.folder, "govcapi.so"))
+            # Our library's espeak-ng and its data come with it, as installed.
+            beside = os.path.dirname(os.path.abspath(self.args.voice))
+            if os.path.exists(os.path.join(beside, "libespeak-ng.so.1")):
+                shutil.copy2(os.path.join(beside, "libespeak-ng.so.1"), self.folder)
+                shutil.copytree(os.path.join(beside, "espeak-ng-data"),
+                                os.path.join(self.folder, "espeak-ng-data"))
         runtime = os.path.join(self.folder, "runtime")
         os.mkdir(runtime, 0o700)
         env = dict(self.env, PINDORO_TEST_VOICE_LOG=self.voice_log, XDG_RUNTIME_DIR=runtime)
@@ -379,10 +385,10 @@ def scenario_drag_through_hiding(s):
 def scenario_espeak(s):
     """With the real speech library and no sound device the board still runs."""
     sc = s.scene
-    # It did load that library, and espeak-ng with it, from beside the program.
-    # The library opens espeak-ng on its worker a while after the first phrase,
-    # so this waits for the mapping rather than looking once.
-    wanted = [os.path.join(s.folder, "govcapi.so"), "libespeak-ng"]
+    # It did load that library, and espeak-ng with it, both from beside the
+    # program. The library opens espeak-ng on its worker a while after the
+    # first phrase, so this waits for the mapping rather than looking once.
+    wanted = [os.path.join(s.folder, "govcapi.so"), os.path.join(s.folder, "libespeak-ng.so.1")]
 
     def maps():
         with open("/proc/%d/maps" % s.board.pid) as f:

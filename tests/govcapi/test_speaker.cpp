@@ -173,7 +173,10 @@ private slots:
     {
         govcapi::EspeakSession engine;
         QVERIFY(engine.ok());
-        for (const char* text : {"十3", "紅色", "綠色", testing::Welcome}) {
+        // espeak-ng's state outlives a session, and once it has read the
+        // welcome a phrase starts without its opening pause: the references
+        // are made after it, as the speaker's phrases are.
+        for (const char* text : {testing::Welcome, "十3", "紅色", "綠色"}) {
             Samples& audio = reference[text];
             engine.Synthesize(govcapi::PrepareForVoice(big5::ToUtf8(Big5(text))),
                               [&](const std::int16_t* s, std::size_t n) {

@@ -26,6 +26,9 @@ struct BoardText {
 };
 extern const std::vector<BoardText> BoardTexts;
 
+// The phonemes of each of BoardTexts (board_phonemes.cpp).
+extern const std::vector<const char*> BoardPhonemes;
+
 inline constexpr const char* Welcome = "歡迎使用『Tessivar』提供的『Pindoro』教學";
 
 // Texts whose audio is checked, with the length a reading of each may have.

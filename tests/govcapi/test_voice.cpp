@@ -4,8 +4,11 @@
 // speaks, and the audio it makes.
 
 #include "big5/big5.h"
+#include "govcapi/espeak_library.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/voice_text.h"
+#include "govcapi/voice_tuning.h"
+#include "pitch_track.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -145,6 +148,28 @@ private slots:
         }
     }
 
+    // Linux and Windows read every text alike: the same phonemes, tones
+    // and switches to English, from the same engine and data.
+    void readsEveryBoardTextAsOnEveryPlatform_data()
+    {
+        QTest::addColumn<int>("row");
+        QCOMPARE(testing::BoardPhonemes.size(), testing::BoardTexts.size());
+        for (std::size_t i = 0; i < testing::BoardTexts.size(); ++i)
+            QTest::newRow(testing::BoardTexts[i].utf8) << int(i);
+    }
+
+    void readsEveryBoardTextAsOnEveryPlatform()
+    {
+        QFETCH(int, row);
+        QStringList clauses;
+        for (const std::string& clause : engine->Phonemes(Spoken(testing::BoardTexts[row].utf8))) {
+            if (!clause.empty())
+                clauses += QString::fromStdString(clause);
+        }
+        QCOMPARE(clauses.join(QStringLiteral(" | ")),
+                 QString::fromUtf8(testing::BoardPhonemes[row]));
+    }
+
     void synthesizesAudibleSpeech_data()
     {
         QTest::addColumn<int>("row");
@@ -167,6 +192,77 @@ private slots:
         QVERIFY2(problem.empty(), problem.c_str());
     }
 
+    // The engine speaks with the library's tuning: its variant selected and
+    // its parameters set (read back from espeak-ng itself).
+    void speaksWithTheChosenTuning_data()
+    {
+        const govcapi::VoiceTuning& tuning = govcapi::ChosenTuning();
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<int>("value");
+        QTest::newRow("rate") << int(espeakRATE) << tuning.rate;
+        QTest::newRow("pitch") << int(espeakPITCH) << tuning.pitch;
+        QTest::newRow("range") << int(espeakRANGE) << tuning.range;
+    }
+
+    void speaksWithTheChosenTuning()
+    {
+        QFETCH(int, parameter);
+        QFETCH(int, value);
+        const std::string variant = std::string("+") + govcapi::ChosenTuning().variant;
+        const std::string& voice = engine->voice();
+        QVERIFY2(voice.size() > variant.size() &&
+                     voice.compare(voice.size() - variant.size(), variant.size(), variant) == 0,
+                 voice.c_str());
+        const govcapi::EspeakLibrary espeak;
+        QVERIFY(espeak.ok());
+        QCOMPARE(espeak.getParameter(espeak_PARAMETER(parameter), 1), value);
+    }
+
+    // The variant's data is there and heard: a woman's voice, far above the
+    // plain voice's 90 Hz, which espeak-ng keeps when it cannot load a variant.
+    void speaksInAWomansRange()
+    {
+        std::vector<std::int16_t> audio;
+        QVERIFY(
+            engine->Synthesize(Spoken(testing::Welcome), [&](const std::int16_t* s, std::size_t n) {
+                audio.insert(audio.end(), s, s + n);
+                return true;
+            }));
+        const double median = testing::MedianHz(testing::TrackPitch(audio, engine->sampleRate()));
+        QVERIFY2(median > 150, qPrintable(QStringLiteral("median pitch %1 Hz").arg(median)));
+    }
+
+    // A third tone said alone, or at a phrase's end, is the full 214: a fall
+    // to the bottom of the voice, then a rise well above it (espeak-ng's own
+    // tone data falls too little, heard as 23 or 323: the board's data is
+    // mended).
+    void fullThirdToneFallsAndRises_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("五") << QStringLiteral("5");
+        QTest::newRow("九") << QStringLiteral("9");
+    }
+
+    void fullThirdToneFallsAndRises()
+    {
+        QFETCH(QString, text);
+        std::vector<std::int16_t> audio;
+        QVERIFY(engine->Synthesize(Spoken(text.toUtf8().constData()),
+                                   [&](const std::int16_t* s, std::size_t n) {
+                                       audio.insert(audio.end(), s, s + n);
+                                       return true;
+                                   }));
+        const testing::ToneShape shape =
+            testing::MeasureToneShape(testing::TrackPitch(audio, engine->sampleRate()));
+        const QString figures = QStringLiteral("fall %1 st, rise %2 st, lowest at %3")
+                                    .arg(shape.fall)
+                                    .arg(shape.rise)
+                                    .arg(shape.lowestAt);
+        QVERIFY2(shape.lowestAt > 0.2 && shape.lowestAt < 0.8 && shape.fall >= 3.5 &&
+                     shape.rise >= 5,
+                 qPrintable(figures));
+    }
+
     // A sink that declines more samples ends the synthesis there.
     void sinkCutsSynthesisShort()
     {
@@ -186,7 +282,7 @@ private slots:
     }
 
     // An empty or foreign espeak-ng-data folder in the places espeak-ng looks
-    // at first is passed over: the voice comes from the system's data. Last
+    // at first is passed over: the voice comes from its own data. Last
     // of the tests: it replaces the engine with new ones.
     void usesOnlyTheSystemsVoiceData_data()
     {

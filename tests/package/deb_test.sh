@@ -39,7 +39,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = 1.0.0.0 ] || fail "package version is $(field Version)"
 # What the board needs at run time but links to only indirectly, or not at all.
 depends=", $(field Depends | sed 's/ ([^)]*)//g; s/ *, */, /g'), "
-for p in libqt6widgets6 qt6-qpa-plugins qt6-wayland libespeak-ng1 espeak-ng-data libasound2 fonts-arphic-ukai fonts-lato fonts-dejavu-core x11-xserver-utils cage xwayland; do
+for p in libqt6widgets6 qt6-qpa-plugins qt6-wayland libasound2 fonts-arphic-ukai fonts-lato fonts-dejavu-core x11-xserver-utils cage xwayland; do
   case "$depends" in *", $p, "* | *", $p | "* | *" | $p, "*) ;; *) fail "Depends lacks $p: $(field Depends)";; esac
 done
 for script in preinst postinst prerm postrm; do

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The tone meter (bench/speech/tone_meter.cpp) for the Windows voice under
+# Wine: every board text through govcapi-defaults.dll (espeak-ng's defaults)
+# and govcapi.dll (the library's tuning), heard through Wine's ALSA driver and
+# ALSA's file plug-in; the tables go to stdout and build-windows/tone-table.md.
+# About ten minutes.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+scripts/build-windows.sh --tests >&2
+cmake --preset bench >&2
+cmake --build build-bench --parallel 4 --target tone_meter >&2
+work=$(mktemp -d "${TMPDIR:-/tmp}/pindoro-wine-tones.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+tests/windows/wine-prefix.sh "$work/prefix"
+PINDORO_WINE_TEMPLATE=$work/prefix tests/windows/wine-run.sh -- python3 bench/windows/tone_meter.py \
+  --probe build-windows/tests/voice_probe.exe --folder build-windows \
+  --meter build-bench/tone_meter --work "$work/run" | tee build-windows/tone-table.md
