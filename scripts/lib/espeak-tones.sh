@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # The board's mend of espeak-ng's Mandarin tone data, applied to a copy of its
 # phoneme sources before they are compiled. Source it from bash.
 #
