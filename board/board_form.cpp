@@ -8,6 +8,7 @@
 #include "board/edge_pointer.h"
 #include "board/exception_display.h"
 #include "board/fonts.h"
+#include "board/left_button_capture.h"
 #include "board/palette.h"
 #include "board/panel.h"
 #include "board/phrases.h"
@@ -334,8 +335,12 @@ void TForm1::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     if (QWindow* window = windowHandle()) {
+        // Each filter installed after the one before, so that it runs first:
+        // the pointer is pulled onto the window, the drag hears of every
+        // release, and only then is the receiver chosen.
+        if (!window->findChild<LeftButtonCapture*>(QString(), Qt::FindDirectChildrenOnly))
+            new LeftButtonCapture(window, this);
         window->installEventFilter(this);
-        // Installed after the board's own filter, so that it runs first.
         if (!window->findChild<EdgePointer*>(QString(), Qt::FindDirectChildrenOnly))
             new EdgePointer(window);
     }
