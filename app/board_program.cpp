@@ -5,6 +5,7 @@
 
 #include "app/pindoro_application.h"
 #include "app/start_guard.h"
+#include "app/start_step.h"
 #include "app/window_icon.h"
 #include "board/board_form.h"
 #include "board/exception_display.h"
@@ -55,9 +56,15 @@ int RunBoardProgram(int argc, char** argv, WindowIcon icon)
     if (oneBoard.heldElsewhere())
         return 0;
 
+    // Whatever escapes start-up or the loop is shown once; a script or a
+    // session manager is told that the board did not run as it should.
     std::unique_ptr<TForm1> form;
     try {
+        PassStartStep(StartStep::Initialised);
+        PindoroApplication::SetTitle();
+        PassStartStep(StartStep::Titled);
         form = std::make_unique<TForm1>();
+        PassStartStep(StartStep::FormCreated);
         if (icon == WindowIcon::AfterFirstFrame)
             new WindowIconAfterFirstFrame(form.get());
         QObject::connect(&oneBoard, &OneBoard::frontWanted, form.get(),
@@ -67,6 +74,10 @@ int RunBoardProgram(int argc, char** argv, WindowIcon icon)
         app.exec();
     } catch (const std::exception& error) {
         ShowException(error);
+        return FailedStartExitCode;
+    } catch (...) {
+        ShowException(QString());
+        return FailedStartExitCode;
     }
     return 0;
 }
