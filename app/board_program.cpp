@@ -13,6 +13,7 @@
 #include "board/screen_cover.h"
 #include "platform/keyboard_hold.h"
 #include "platform/one_board.h"
+#include "platform/start_show.h"
 
 #include <memory>
 
@@ -69,6 +70,11 @@ int RunBoardProgram(int argc, char** argv, WindowIcon icon)
             new WindowIconAfterFirstFrame(form.get());
         QObject::connect(&oneBoard, &OneBoard::frontWanted, form.get(),
                          [&form] { BringToFront(*form); });
+        // Asked to start minimised, the board stays so until it is brought
+        // back; Qt shows a window not yet shown and minimised without
+        // activating it.
+        if (StartRequestedMinimised())
+            form->setWindowState(form->windowState() | Qt::WindowMinimized);
         form->show();
         KeepChildIn(*form);
         app.exec();

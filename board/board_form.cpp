@@ -350,8 +350,9 @@ void TForm1::showEvent(QShowEvent* event)
     // waits on the X server, and the frame would wait with it. A window of
     // the program's own that has the focus by then (the board, given it by
     // a window manager, or one the user chose meanwhile) keeps it.
+    // A board shown minimised leaves the activation where it is.
     AfterFirstFrame(this, [this] {
-        if (!QApplication::activeWindow())
+        if (!QApplication::activeWindow() && !isMinimized())
             activateWindow();
     });
     FormShow();
