@@ -5,6 +5,7 @@
 
 #include "app/pindoro_application.h"
 #include "app/start_guard.h"
+#include "app/start_step.h"
 #include "app/window_icon.h"
 #include "board/board_form.h"
 #include "board/exception_display.h"
@@ -12,6 +13,7 @@
 #include "board/screen_cover.h"
 #include "platform/keyboard_hold.h"
 #include "platform/one_board.h"
+#include "platform/start_show.h"
 #include "platform/stop_watch.h"
 
 #include <memory>
@@ -58,18 +60,33 @@ int RunBoardProgram(int argc, char** argv, WindowIcon icon)
     if (oneBoard.heldElsewhere())
         return 0;
 
+    // Whatever escapes start-up or the loop is shown once; a script or a
+    // session manager is told that the board did not run as it should.
     std::unique_ptr<TForm1> form;
     try {
+        PassStartStep(StartStep::Initialised);
+        PindoroApplication::SetTitle();
+        PassStartStep(StartStep::Titled);
         form = std::make_unique<TForm1>();
+        PassStartStep(StartStep::FormCreated);
         if (icon == WindowIcon::AfterFirstFrame)
             new WindowIconAfterFirstFrame(form.get());
         QObject::connect(&oneBoard, &OneBoard::frontWanted, form.get(),
                          [&form] { BringToFront(*form); });
+        // Asked to start minimised, the board stays so until it is brought
+        // back; Qt shows a window not yet shown and minimised without
+        // activating it.
+        if (StartRequestedMinimised())
+            form->setWindowState(form->windowState() | Qt::WindowMinimized);
         form->show();
         KeepChildIn(*form);
         app.exec();
     } catch (const std::exception& error) {
         ShowException(error);
+        return FailedStartExitCode;
+    } catch (...) {
+        ShowException(QString());
+        return FailedStartExitCode;
     }
     return 0;
 }

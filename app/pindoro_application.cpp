@@ -6,7 +6,9 @@
 #include "board/application_title.h"
 #include "board/exception_display.h"
 
-PindoroApplication::PindoroApplication(int& argc, char** argv) : QApplication(argc, argv)
+PindoroApplication::PindoroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void PindoroApplication::SetTitle()
 {
     setApplicationName(ApplicationTitle);
     setApplicationDisplayName(ApplicationTitle);

@@ -5,13 +5,16 @@
 
 #include <QApplication>
 
-// The application object: titled "Pindoro", and the one place where an
-// exception escaping an event handler is caught, shown, and the loop goes on.
+// The application object: the one place where an exception escaping an
+// event handler is caught, shown, and the loop goes on.
 class PindoroApplication : public QApplication
 {
     Q_OBJECT
 public:
     PindoroApplication(int& argc, char** argv);
+
+    // Gives the application its title "Pindoro", which its taskbar button shows.
+    static void SetTitle();
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

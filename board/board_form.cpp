@@ -8,6 +8,7 @@
 #include "board/edge_pointer.h"
 #include "board/exception_display.h"
 #include "board/fonts.h"
+#include "board/left_button_capture.h"
 #include "board/palette.h"
 #include "board/panel.h"
 #include "board/phrases.h"
@@ -336,8 +337,12 @@ void TForm1::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     if (QWindow* window = windowHandle()) {
+        // Each filter installed after the one before, so that it runs first:
+        // the pointer is pulled onto the window, the drag hears of every
+        // release, and only then is the receiver chosen.
+        if (!window->findChild<LeftButtonCapture*>(QString(), Qt::FindDirectChildrenOnly))
+            new LeftButtonCapture(window, this);
         window->installEventFilter(this);
-        // Installed after the board's own filter, so that it runs first.
         if (!window->findChild<EdgePointer*>(QString(), Qt::FindDirectChildrenOnly))
             new EdgePointer(window);
         // Last, so that it sees the touches and the mouse made of them first.
@@ -349,8 +354,9 @@ void TForm1::showEvent(QShowEvent* event)
     // waits on the X server, and the frame would wait with it. A window of
     // the program's own that has the focus by then (the board, given it by
     // a window manager, or one the user chose meanwhile) keeps it.
+    // A board shown minimised leaves the activation where it is.
     AfterFirstFrame(this, [this] {
-        if (!QApplication::activeWindow())
+        if (!QApplication::activeWindow() && !isMinimized())
             activateWindow();
     });
     FormShow();

@@ -180,11 +180,9 @@ void TForm1::Shape1MouseDown(Shape* sender, Qt::MouseButton button, int x, int y
         drag_.Begin(sender, button, QPoint(x, y));
 }
 
-// The sender is dropped: while a button is held Qt sends every move to the
-// shape the press landed on, so x and y are the dragged shape's own.
-void TForm1::Shape1MouseMove(Shape*, Qt::MouseButtons buttons, int x, int y)
+void TForm1::Shape1MouseMove(Shape* sender, Qt::MouseButtons buttons, int x, int y)
 {
-    drag_.Follow(buttons, QPoint(x, y));
+    drag_.Follow(sender, buttons, QPoint(x, y));
 }
 
 void TForm1::Shape1MouseUp(Shape*, Qt::MouseButton)
@@ -206,7 +204,7 @@ void TForm1::mousePressEvent(QMouseEvent* event)
 void TForm1::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    drag_.BoardMoved();
+    drag_.BoardMoved(event->buttons());
     FormMouseMove();
 }
 

@@ -5,8 +5,20 @@
 
 #include "board/shape.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWindow>
+
+namespace
+{
+
+bool IsMouseEvent(QEvent::Type type)
+{
+    return type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+           type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+}
+
+} // namespace
 
 void ShapeDrag::Begin(Shape* shape, Qt::MouseButton button, QPoint grip)
 {
@@ -17,7 +29,7 @@ void ShapeDrag::Begin(Shape* shape, Qt::MouseButton button, QPoint grip)
     followsWindow_ = false;
 }
 
-void ShapeDrag::Follow(Qt::MouseButtons buttons, QPoint pointer)
+void ShapeDrag::Follow(Shape* sender, Qt::MouseButtons buttons, QPoint pointer)
 {
     if (!dragging_)
         return;
@@ -26,8 +38,10 @@ void ShapeDrag::Follow(Qt::MouseButtons buttons, QPoint pointer)
         End();
         return;
     }
-    if (itemInMotion_)
-        itemInMotion_->move(itemInMotion_->pos() + pointer - grip_);
+    if (!sender)
+        return;
+    sender->move(sender->pos() + pointer - grip_);
+    itemInMotion_ = sender;
 }
 
 void ShapeDrag::End()
@@ -38,9 +52,10 @@ void ShapeDrag::End()
     followsWindow_ = false;
 }
 
-void ShapeDrag::BoardMoved()
+void ShapeDrag::BoardMoved(Qt::MouseButtons buttons)
 {
-    if (dragging_ && !followsWindow_)
+    const bool holdLost = button_ == Qt::LeftButton && !followsWindow_;
+    if (dragging_ && (holdLost || !(buttons & button_)))
         End();
 }
 
@@ -54,7 +69,15 @@ void ShapeDrag::Watch(QObject* watched, QEvent* event, QWindow* window)
 {
     if (!dragging_ || !itemInMotion_)
         return;
-    if (watched == itemInMotion_ && event->type() == QEvent::Hide)
+    // The drag's button up ends it, whichever widget the event goes to. The
+    // buttons as the system reports them: an event handed on may leave some out.
+    if (watched == window && IsMouseEvent(event->type()) &&
+        !(QGuiApplication::mouseButtons() & button_)) {
+        End();
+        return;
+    }
+    // Only the left button holds the pointer for a hidden shape.
+    if (watched == itemInMotion_ && event->type() == QEvent::Hide && button_ == Qt::LeftButton)
         followsWindow_ = true;
     if (!followsWindow_ || watched != window)
         return;
@@ -62,7 +85,7 @@ void ShapeDrag::Watch(QObject* watched, QEvent* event, QWindow* window)
         End();
     } else if (event->type() == QEvent::MouseMove) {
         const auto& move = *static_cast<QMouseEvent*>(event);
-        Follow(move.buttons(),
+        Follow(itemInMotion_, move.buttons(),
                itemInMotion_->mapFrom(itemInMotion_->parentWidget(), move.position().toPoint()));
     }
 }

@@ -19,21 +19,24 @@ class ShapeDrag
 public:
     // A press of `button` on `shape` at `grip`, in the shape's own coordinates.
     void Begin(Shape* shape, Qt::MouseButton button, QPoint grip);
-    // A move to `pointer`, in the dragged shape's own coordinates: the gripped
-    // point follows it while the drag's button is held; without it the drag ends.
-    // The caller need not say which shape saw the move: while a button is held
-    // Qt sends every move to the widget the press landed on, which is the
-    // dragged shape, so `pointer` is always in that shape's coordinates.
-    void Follow(Qt::MouseButtons buttons, QPoint pointer);
+    // A move to `pointer` over `sender`, in its own coordinates: `sender`
+    // moves so that the gripped point lies under the pointer, while the
+    // drag's button is held; without it the drag ends. A left drag holds the
+    // pointer, so its moves all come from the shape it began on; a drag with
+    // another button takes the shape under the pointer along, and that shape
+    // is the one in motion from then on.
+    void Follow(Shape* sender, Qt::MouseButtons buttons, QPoint pointer);
     void End();
 
-    // The board window saw a move: no shape holds the pointer any more, so a
-    // drag not following the window has lost its hold.
-    void BoardMoved();
+    // The board window saw a move with `buttons` held. A left drag holds the
+    // pointer, so unless it follows the window it has lost its hold; any
+    // drag ends once its button is up.
+    void BoardMoved(Qt::MouseButtons buttons);
     // The board window saw a release of `button`.
     void BoardReleased(Qt::MouseButton button);
-    // Qt stops delivering the mouse to a widget once it is hidden, so a
-    // dragged shape hidden by a digit key is followed from `window`'s own
+    // A mouse event of `window` without the drag's button held ends it,
+    // whichever widget it goes to. Qt stops delivering the mouse to a widget once it is hidden, so
+    // a dragged shape hidden by a digit key is followed from `window`'s own
     // events; `watched` and `event` come from the board's event filter.
     void Watch(QObject* watched, QEvent* event, QWindow* window);
 

@@ -28,8 +28,9 @@ run_packages=(
   fonts-arphic-ukai fonts-lato fonts-dejavu-core
   qt6-wayland x11-xserver-utils cage xwayland
 )
+# git: the sources stage and the source archive's check read the tracked files.
 test_packages=(
-  espeak-ng sox ninja-build libx11-dev libxtst-dev
+  git espeak-ng sox ninja-build libx11-dev libxtst-dev
   xvfb xauth openbox icewm fluxbox xdotool x11-utils imagemagick
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream
@@ -44,7 +45,7 @@ test_packages=(
 # wine32 is an i386 package: its architecture is added when the group is asked for.
 windows_packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix ninja-build dpkg-dev locales
-  nsis wine wine64 wine32:i386
+  nsis wine wine64 wine32:i386 git
   xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick python3
 )
 

@@ -27,7 +27,8 @@ if git -C "$tree" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   fi
 else
   # Built from an unpacked source archive: that tree again, without builds.
-  tar -C "$(dirname "$tree")" --exclude="$(basename "$tree")/build*" --transform="s|^$(basename "$tree")|$top|" \
+  tar -C "$(dirname "$tree")" --exclude="$(basename "$tree")/build*" --exclude=__pycache__ \
+    --transform="s|^$(basename "$tree")|$top|" \
     -cf "$work/tree.tar" "$(basename "$tree")"
   described="the source tree it was built from"
 fi

@@ -260,6 +260,21 @@ def scenario_panels(s):
         left, top = SAMPLES[kind]
         sc.kind = kind
         s.step("click the %s sample" % kind, lambda: s.click(left + 32, top + 32), say(KIND_WORD[kind]))
+    # Only the left button holds the pointer: a right release counts over
+    # the sample wherever the button went down, and not away from it.
+    left, top = SAMPLES["round"]
+    sc.kind = "round"
+    s.step("right press on the top strip, release over the rounded sample",
+           lambda: (s.move(sc.width - 40, 44), s.xdotool("mousedown", 3),
+                    s.move(left + 32, top + 32), s.xdotool("mouseup", 3)),
+           say(KIND_WORD["round"]))
+    left, top = SAMPLES["circle"]
+    s.step("right press on the circle sample, release on the top strip",
+           lambda: (s.move(left + 32, top + 32), s.xdotool("mousedown", 3),
+                    s.move(sc.width - 40, 44), s.xdotool("mouseup", 3)))
+    left, top = SAMPLES["square"]
+    sc.kind = "square"
+    s.step("click the square sample", lambda: s.click(left + 32, top + 32), say(KIND_WORD["square"]))
 
     sc.show(10)
     sc.arrange(0)
@@ -271,6 +286,14 @@ def scenario_panels(s):
     s.step("click 全部變一個顏色", lambda: s.click(left + 120, top + 32), say(CHANGE_WORD))
     sc.open = set()
     s.step("onto the bare board", lambda: s.move(*sc.bare_point()))
+    # Held on the bare board, the right button does not keep the moves there.
+    sc.open = {"left"}
+    s.step("hold the right button on the bare board, move to the left edge",
+           lambda: (s.xdotool("mousedown", 3), s.move(sc.width // 2, sc.height // 2 + 40),
+                    s.move(0, sc.height // 2 + 40)))
+    s.step("release the right button there", lambda: s.xdotool("mouseup", 3))
+    sc.open = set()
+    s.step("back onto the bare board", lambda: s.move(*sc.bare_point()))
 
 
 def edge_checks_of(s, img, i):

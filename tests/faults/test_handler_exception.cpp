@@ -4,6 +4,8 @@
 #include "app/pindoro_application.h"
 #include "board/application_title.h"
 #include "board/exception_display.h"
+#include "board/panel.h"
+#include "board_fixture.h"
 
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -46,6 +48,33 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
+// Accepts every modal message box soon after it opens; keeps what the first
+// one showed, and counts them.
+class BoxWatcher
+{
+public:
+    BoxWatcher()
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* modal = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!modal)
+                return;
+            if (!box.seen)
+                box = {true, modal->text(), modal->windowTitle(), modal->icon()};
+            ++count;
+            modal->accept();
+        });
+        timer_.start();
+    }
+
+    SeenBox box;
+    int count = 0;
+
+private:
+    QTimer timer_;
+};
+
 } // namespace
 
 class HandlerExceptionTest : public QObject
@@ -54,6 +83,8 @@ class HandlerExceptionTest : public QObject
 private slots:
     void exceptionIsShownAndTheLoopGoesOn_data();
     void exceptionIsShownAndTheLoopGoesOn();
+    void boardHandlerFaultIsShownAndTheBoardGoesOn_data();
+    void boardHandlerFaultIsShownAndTheBoardGoesOn();
 };
 
 void HandlerExceptionTest::exceptionIsShownAndTheLoopGoesOn_data()
@@ -109,6 +140,56 @@ void HandlerExceptionTest::exceptionIsShownAndTheLoopGoesOn()
     // The loop goes on: input is handled and timers fire.
     QTest::mouseClick(widget.windowHandle(), Qt::RightButton, {}, QPoint(60, 60));
     QCOMPARE(widget.handled, 1);
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+}
+
+void HandlerExceptionTest::boardHandlerFaultIsShownAndTheBoardGoesOn_data()
+{
+    // The fault comes from the voice library, the first call the handler
+    // makes to it: the starting look's, the welcome's, the last stop's.
+    QTest::addColumn<QString>("handler");
+    QTest::newRow("FormCreate") << "FormCreate";
+    QTest::newRow("FormShow") << "FormShow";
+    QTest::newRow("FormDestroy") << "FormDestroy";
+}
+
+void HandlerExceptionTest::boardHandlerFaultIsShownAndTheBoardGoesOn()
+{
+    QFETCH(QString, handler);
+    const QString place = TestVoicePath(QStringLiteral("recording_voice"));
+    const RecordingVoiceClient voice(place);
+    QVERIFY(voice.ok());
+    const char* const message = "The voice went away";
+    const auto armed = [&](const char* name, const char* entry) {
+        if (handler == QLatin1String(name))
+            voice.throwOnNextCall(entry, message);
+    };
+    BoxWatcher watcher;
+
+    armed("FormCreate", "stop");
+    auto board = std::make_unique<TForm1>(EnvironmentWithVoiceAt({place}));
+    armed("FormShow", "text");
+    board->show();
+    QVERIFY(QTest::qWaitForWindowExposed(board.get()));
+    QCOMPARE(watcher.count, handler == QLatin1String("FormDestroy") ? 0 : 1);
+
+    // The board goes on: keys act and are said.
+    voice.clear();
+    QTest::keyClick(board->windowHandle(), Qt::Key_3);
+    QCOMPARE(ShownCount(*board), 3);
+    QCOMPARE(voice.calls(), (QStringList{QStringLiteral("stop"), SpokenLine(QStringLiteral("3"))}));
+
+    // Shutdown goes on: the form is gone, and the loop still runs.
+    const QPointer<QWidget> number(board->NumberPanels[0]);
+    armed("FormDestroy", "stop");
+    board.reset();
+    QVERIFY(number.isNull());
+    QCOMPARE(watcher.count, 1);
+    QCOMPARE(watcher.box.text, QString::fromLatin1(message) + QLatin1Char('.'));
+    QCOMPARE(watcher.box.title, ApplicationTitle);
+    QCOMPARE(watcher.box.icon, QMessageBox::Critical);
     bool fired = false;
     QTimer::singleShot(0, [&fired] { fired = true; });
     QTRY_VERIFY(fired);

@@ -121,7 +121,10 @@ std::string OnlyTheDraggedShapeMoves(const TForm1& b, const BoardBefore& before,
         if (shape->pos() == before.places[std::size_t(i)])
             continue;
         // Qt moves the pointer first when a press or release comes elsewhere.
-        const bool dragged = before.dragging && before.dragShape == shape && IsMouse(e);
+        // Only a left drag holds the pointer: another button's drag moves
+        // whichever shape the pointer comes over.
+        const bool dragged = before.dragging && IsMouse(e) &&
+                             (before.dragShape == shape || before.dragButton != Qt::LeftButton);
         if (!dragged) {
             std::ostringstream out;
             const QPoint was = before.places[std::size_t(i)];
@@ -136,15 +139,27 @@ std::string OnlyTheDraggedShapeMoves(const TForm1& b, const BoardBefore& before,
     return {};
 }
 
-// The point the dragged shape was grasped at stays under the pointer.
+// The point the dragged shape was grasped at stays under the pointer. A
+// drag with another button than the left does not hold the pointer: a shape
+// it moved has that point under the pointer.
 std::string DraggedShapeFollows(const TForm1& b, const BoardBefore& before, const InputEvent& e,
                                 const BoardWatch&)
 {
     // Only a pointer that moves drags (the shapes may have been put back on
     // their places meanwhile); Qt sends no move for a press where it stands.
     if (!IsMouse(e) || e.pos == before.pointer || !before.dragging || !b.Drag().Dragging() ||
-        b.Drag().shape() != before.dragShape || !b.Drag().shape())
+        !b.Drag().shape())
         return {};
+    const Shape* moved = b.Drag().shape();
+    if (before.dragButton == Qt::LeftButton) {
+        if (moved != before.dragShape)
+            return {};
+    } else {
+        const auto i =
+            std::size_t(std::find(b.Shapes.begin(), b.Shapes.end(), moved) - b.Shapes.begin());
+        if (i >= before.places.size() || moved->pos() == before.places[i])
+            return {};
+    }
     const QPoint grip = e.pos - b.Drag().shape()->pos();
     if (grip == QPoint(b.Drag().DragX(), b.Drag().DragY()))
         return {};

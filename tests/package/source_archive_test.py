@@ -4,10 +4,14 @@
 """The corresponding source the Windows build makes beside its setup
 program: our tree as committed (the files git has at HEAD, byte for byte),
 each Debian source package whole (every file its .dsc names, with the
-checksum the .dsc gives), and the text on how to rebuild.
+checksum the .dsc gives), and the text on how to rebuild. Built from an
+unpacked source archive, which has no git history, the tree is the one on
+disk, without its build folders.
     source_archive_test.py ARCHIVE SOURCE_DIR VERSION"""
 import hashlib
+import os
 import re
+import shutil
 import subprocess
 import sys
 import tarfile
@@ -16,13 +20,19 @@ archive, source, version = sys.argv[1:4]
 top = "pindoro-%s/" % version
 failures = []
 
-with tarfile.open(archive) as tar:
-    members = {m.name: m for m in tar.getmembers()}
 
-    def read(name):
-        return tar.extractfile(members[name]).read()
+def blob_sha(data):
+    return hashlib.sha1(b"blob %d\0" % len(data) + data).hexdigest()
 
-    # Our tree: what git holds at HEAD, no more and no less.
+
+def in_git_work_tree():
+    return bool(shutil.which("git")) and subprocess.run(
+        ["git", "-C", source, "rev-parse", "--is-inside-work-tree"],
+        capture_output=True).returncode == 0
+
+
+def head_blobs():
+    """Path to blob checksum of every file git holds at HEAD."""
     tracked = subprocess.run(["git", "-C", source, "ls-tree", "-r", "-z", "HEAD"], check=True,
                              capture_output=True).stdout.split(b"\0")
     blobs = {}
@@ -31,16 +41,48 @@ with tarfile.open(archive) as tar:
         mode, kind, sha = info.split()
         if kind == b"blob" and mode != b"120000":
             blobs[path.decode()] = sha.decode()
+    return blobs
+
+
+def disk_blobs():
+    """The same for the files on disk, as source-archive.sh packs them: no
+    top-level build folder, no Python byte code."""
+    blobs = {}
+    for folder, dirs, files in os.walk(source):
+        if folder == source:
+            dirs[:] = [d for d in dirs if not d.startswith("build")]
+        dirs[:] = [d for d in dirs if d != "__pycache__"]
+        for name in files:
+            path = os.path.join(folder, name)
+            if os.path.isfile(path) and not os.path.islink(path):
+                with open(path, "rb") as f:
+                    blobs[os.path.relpath(path, source)] = blob_sha(f.read())
+    return blobs
+
+
+from_git = in_git_work_tree()
+if not from_git:
+    print("note: %s is no git work tree (an unpacked source archive): the archive is compared "
+          "with the files of the tree on disk" % source)
+
+with tarfile.open(archive) as tar:
+    members = {m.name: m for m in tar.getmembers()}
+
+    def read(name):
+        return tar.extractfile(members[name]).read()
+
+    # Our tree: what git holds at HEAD, or the tree on disk, no more and no less.
+    blobs = head_blobs() if from_git else disk_blobs()
+    what = "HEAD" if from_git else "the tree on disk"
     archived = {n[len(top):] for n, m in members.items() if n.startswith(top) and m.isfile()}
     if set(blobs) != archived:
-        failures.append("the tree differs from HEAD: missing %s, extra %s"
-                        % (sorted(set(blobs) - archived)[:10], sorted(archived - set(blobs))[:10]))
+        failures.append("the tree differs from %s: missing %s, extra %s"
+                        % (what, sorted(set(blobs) - archived)[:10],
+                           sorted(archived - set(blobs))[:10]))
     for path in ("CMakeLists.txt", "LICENSE", "scripts/build-windows.sh"):
         if path in archived and path in blobs:
-            data = read(top + path)
-            sha = hashlib.sha1(b"blob %d\0" % len(data) + data).hexdigest()
-            if sha != blobs[path]:
-                failures.append("%s differs from HEAD's" % path)
+            if blob_sha(read(top + path)) != blobs[path]:
+                failures.append("%s differs from %s's" % (path, what))
 
     # The Debian source packages, Qt's among them, each complete.
     dscs = [n for n in members if re.fullmatch(r"debian-source/[^/]+/[^/]+\.dsc", n)]
@@ -65,13 +107,16 @@ with tarfile.open(archive) as tar:
         failures.append("no REBUILD.txt")
     else:
         rebuild = read("REBUILD.txt").decode("utf-8")
-        head = subprocess.run(["git", "-C", source, "rev-parse", "HEAD"], check=True,
-                              capture_output=True, text=True).stdout.strip()
-        for part in ("scripts/build-windows.sh", head, "qt6-base"):
+        built_from = "the source tree it was built from"
+        if from_git:
+            built_from = subprocess.run(["git", "-C", source, "rev-parse", "HEAD"], check=True,
+                                        capture_output=True, text=True).stdout.strip()
+        for part in ("scripts/build-windows.sh", built_from, "qt6-base"):
             if part not in rebuild:
                 failures.append("REBUILD.txt does not name %s" % part)
 
 if failures:
     print("FAIL:\n  " + "\n  ".join(failures))
     sys.exit(1)
-print("PASS: %s holds HEAD's %d files and %d source packages, whole" % (archive, len(blobs), len(dscs)))
+print("PASS: %s holds %s's %d files and %d source packages, whole"
+      % (archive, what, len(blobs), len(dscs)))

@@ -20,6 +20,8 @@ public:
     {
         calls_ = reinterpret_cast<const char* (*)()>(library_.Symbol("RecordedCalls"));
         clear_ = reinterpret_cast<void (*)()>(library_.Symbol("ClearRecordedCalls"));
+        throwOnNextCall_ = reinterpret_cast<void (*)(const char*, const char*)>(
+            library_.Symbol("ThrowOnNextCall"));
     }
 
     bool ok() const { return calls_ && clear_; }
@@ -28,6 +30,11 @@ public:
         return QString::fromLatin1(calls_()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     void clear() const { clear_(); }
+    // The next call of `entry` ("stop" or "text") throws std::runtime_error(message).
+    void throwOnNextCall(const char* entry, const char* message) const
+    {
+        throwOnNextCall_(entry, message);
+    }
 
     // The line the recorder writes for speaking `big5`.
     static QString TextLine(const QByteArray& big5)
@@ -40,4 +47,5 @@ private:
     SharedLibrary library_;
     const char* (*calls_)() = nullptr;
     void (*clear_)() = nullptr;
+    void (*throwOnNextCall_)(const char*, const char*) = nullptr;
 };

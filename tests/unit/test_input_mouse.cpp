@@ -67,13 +67,17 @@ private slots:
     void quickSecondClick();
     void clickOnEdgePanelOutsideItsChildrenDoesNothing();
     void pressAndReleaseOnDifferentPanelsIsNoClick();
-    void sampleShapesReactToAnyButtonRelease_data();
-    void sampleShapesReactToAnyButtonRelease();
+    void sampleShapesReactToAButtonRelease_data();
+    void sampleShapesReactToAButtonRelease();
+    void movesWithOnlyRightOrMiddleHeldGoUnderThePointer_data();
+    void movesWithOnlyRightOrMiddleHeldGoUnderThePointer();
+    void leftPressWhileAnotherButtonIsHeldHoldsThePointer();
     void bigButtons();
     void leftDragKeepsTheGrabbedPointUnderThePointer();
     void dragGoesOnAheadOfTheShapeAndOverAPanel();
     void dragGoesOnWhileTheShapeIsHidden();
-    void middleDragEndsOnItsRelease();
+    void middleDragMovesTheShapeUnderThePointer();
+    void middleDragEndsOnItsReleaseAnywhere();
     void releaseOverTheBoardEndsTheDrag();
     void rightClickRecoloursOneShapeWithoutDrag_data();
     void rightClickRecoloursOneShapeWithoutDrag();
@@ -241,26 +245,50 @@ void InputMouseTest::pressAndReleaseOnDifferentPanelsIsNoClick()
     QCOMPARE(ShownCount(*f.board), 10);
 }
 
-void InputMouseTest::sampleShapesReactToAnyButtonRelease_data()
+void InputMouseTest::sampleShapesReactToAButtonRelease_data()
 {
+    // Only a left press holds the pointer: its release counts wherever it
+    // comes, after a press on the sample. The right and middle buttons'
+    // releases go to whatever lies under the pointer, wherever they were
+    // pressed. "Away" is the top strip's own surface, right of the buttons.
     QTest::addColumn<QString>("sample");
     QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("pressedOnSample");
+    QTest::addColumn<bool>("releasedOnSample");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("spoken");
-    QTest::newRow("square, left") << "ShapeSquare" << int(Qt::LeftButton)
-                                  << int(TShapeType::stSquare) << Line("正方形");
-    QTest::newRow("square, right")
-        << "ShapeSquare" << int(Qt::RightButton) << int(TShapeType::stSquare) << Line("正方形");
-    QTest::newRow("rounded, middle") << "ShapeRoundSquare" << int(Qt::MiddleButton)
-                                     << int(TShapeType::stRoundSquare) << Line("圓角方形");
-    QTest::newRow("circle, left") << "ShapeCircle" << int(Qt::LeftButton)
-                                  << int(TShapeType::stCircle) << Line("圓形");
+    const int left = Qt::LeftButton;
+    const int right = Qt::RightButton;
+    const int middle = Qt::MiddleButton;
+    const int square = int(TShapeType::stSquare);
+    const int rounded = int(TShapeType::stRoundSquare);
+    const int circle = int(TShapeType::stCircle);
+    const int unchanged = int(TShapeType::stRoundRect);
+    const QString none;
+    QTest::newRow("square, left, on it")
+        << "ShapeSquare" << left << true << true << square << Line("正方形");
+    QTest::newRow("circle, left, released away")
+        << "ShapeCircle" << left << true << false << circle << Line("圓形");
+    QTest::newRow("square, left, pressed away")
+        << "ShapeSquare" << left << false << true << unchanged << none;
+    QTest::newRow("square, right, on it")
+        << "ShapeSquare" << right << true << true << square << Line("正方形");
+    QTest::newRow("square, right, pressed away")
+        << "ShapeSquare" << right << false << true << square << Line("正方形");
+    QTest::newRow("square, right, released away")
+        << "ShapeSquare" << right << true << false << unchanged << none;
+    QTest::newRow("rounded, middle, pressed away")
+        << "ShapeRoundSquare" << middle << false << true << rounded << Line("圓角方形");
+    QTest::newRow("circle, middle, released away")
+        << "ShapeCircle" << middle << true << false << unchanged << none;
 }
 
-void InputMouseTest::sampleShapesReactToAnyButtonRelease()
+void InputMouseTest::sampleShapesReactToAButtonRelease()
 {
     QFETCH(QString, sample);
     QFETCH(int, button);
+    QFETCH(bool, pressedOnSample);
+    QFETCH(bool, releasedOnSample);
     QFETCH(int, kind);
     QFETCH(QString, spoken);
     RecordedBoard f;
@@ -271,13 +299,71 @@ void InputMouseTest::sampleShapesReactToAnyButtonRelease()
     QVERIFY(target);
     f.voice.clear();
     const QPoint on = f.at(target, Centre(target));
-    QTest::mousePress(f.window(), Qt::MouseButton(button), {}, on);
+    const QPoint away(1000, 44);
+    QCOMPARE(f.board->childAt(away), f.board->SPanel);
+    QTest::mousePress(f.window(), Qt::MouseButton(button), {}, pressedOnSample ? on : away);
     QCOMPARE(f.voice.calls(), QStringList()); // it is the release that counts
-    // The release counts wherever the pointer is by then.
-    QTest::mouseRelease(f.window(), Qt::MouseButton(button), {}, on + QPoint(0, 300));
-    QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), spoken}));
+    QTest::mouseMove(f.window(), releasedOnSample ? on : away);
+    QTest::mouseRelease(f.window(), Qt::MouseButton(button), {}, releasedOnSample ? on : away);
+    QCOMPARE(f.voice.calls(),
+             spoken.isEmpty() ? QStringList() : (QStringList{QStringLiteral("stop"), spoken}));
     for (Shape* shape : f.board->Shapes)
         QCOMPARE(int(shape->kind()), kind);
+    QCOMPARE(f.board->SPanel->height(), 90);
+}
+
+void InputMouseTest::movesWithOnlyRightOrMiddleHeldGoUnderThePointer_data()
+{
+    // Pressed on the bare board and moved to the left edge: the left button
+    // holds the pointer for the board, which keeps the strip closed.
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("width");
+    QTest::newRow("right") << int(Qt::RightButton) << 100;
+    QTest::newRow("middle") << int(Qt::MiddleButton) << 100;
+    QTest::newRow("left") << int(Qt::LeftButton) << 2;
+}
+
+void InputMouseTest::movesWithOnlyRightOrMiddleHeldGoUnderThePointer()
+{
+    QFETCH(int, button);
+    QFETCH(int, width);
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    const QPoint bare(700, 50);
+    QCOMPARE(board.childAt(bare), nullptr);
+    QTest::mouseMove(f.window(), bare);
+    QTest::mousePress(f.window(), Qt::MouseButton(button), {}, bare);
+    QTest::mouseMove(f.window(), QPoint(300, 60));
+    QTest::mouseMove(f.window(), QPoint(0, 60));
+    QCOMPARE(board.NPanel->width(), width);
+    QTest::mouseRelease(f.window(), Qt::MouseButton(button), {}, QPoint(0, 60));
+    // Up again, the next move goes where the pointer is.
+    QTest::mouseMove(f.window(), QPoint(1, 70));
+    QCOMPARE(board.NPanel->width(), 100);
+}
+
+void InputMouseTest::leftPressWhileAnotherButtonIsHeldHoldsThePointer()
+{
+    RecordedBoard f;
+    TForm1& board = *f.board;
+    Shape* shape = board.Shapes[9];
+    const QPoint start = shape->pos();
+    const QPoint bare(700, 50);
+    QCOMPARE(board.childAt(bare), nullptr);
+    QTest::mousePress(f.window(), Qt::RightButton, {}, bare);
+    const QPoint grab = f.at(shape, QPoint(84, 84));
+    QTest::mouseMove(f.window(), grab);
+    QTest::mousePress(f.window(), Qt::LeftButton, {}, grab);
+    QVERIFY(board.Drag().Dragging());
+    QTest::mouseMove(f.window(), QPoint(1, grab.y())); // over the left strip, held by the shape
+    QCOMPARE(shape->pos(), start + QPoint(1, grab.y()) - grab);
+    QCOMPARE(board.NPanel->width(), 2);
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, QPoint(1, grab.y()));
+    QVERIFY(!board.Drag().Dragging());
+    QTest::mouseRelease(f.window(), Qt::RightButton, {}, QPoint(1, grab.y()));
+    // No hold is left over for the moves that follow.
+    QTest::mouseMove(f.window(), QPoint(1, grab.y() + 10));
+    QCOMPARE(board.NPanel->width(), 100);
 }
 
 void InputMouseTest::bigButtons()
@@ -366,25 +452,59 @@ void InputMouseTest::dragGoesOnWhileTheShapeIsHidden()
     QCOMPARE(shape->pos(), start + QPoint(80, 60));
 }
 
-void InputMouseTest::middleDragEndsOnItsRelease()
+void InputMouseTest::middleDragMovesTheShapeUnderThePointer()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[0];
-    const QPoint start = shape->pos();
-    const QPoint grab = f.at(shape, QPoint(10, 10));
+    for (Shape* shape : board.Shapes)
+        shape->move(2000, 2000);
+    Shape* first = board.Shapes[0];
+    Shape* second = board.Shapes[5];
+    first->move(200, 200);
+    second->move(600, 300);
+    const QPoint grab = f.at(first, QPoint(10, 10));
     QTest::mousePress(f.window(), Qt::MiddleButton, {}, grab);
     QVERIFY(board.Drag().Dragging());
-    QTest::mouseMove(f.window(), grab + QPoint(300, 0));
-    QCOMPARE(shape->pos(), start + QPoint(300, 0));
-    QTest::mouseRelease(f.window(), Qt::MiddleButton, {}, grab + QPoint(300, 0));
+    // Small steps stay over the shape, which follows.
+    QTest::mouseMove(f.window(), grab + QPoint(20, 5));
+    QCOMPARE(first->pos(), QPoint(220, 205));
+    // Over the bare board nothing moves, and the strips close as ever.
+    QTest::mouseMove(f.window(), QPoint(1, 500));
+    QCOMPARE(board.NPanel->width(), 100);
+    QTest::mouseMove(f.window(), QPoint(500, 600));
+    QCOMPARE(board.NPanel->width(), 2);
+    QCOMPARE(first->pos(), QPoint(220, 205));
+    QVERIFY(board.Drag().Dragging());
+    // Over another shape, that one jumps to put the gripped point under the pointer.
+    QTest::mouseMove(f.window(), QPoint(700, 400));
+    QCOMPARE(second->pos(), QPoint(690, 390));
+    QCOMPARE(first->pos(), QPoint(220, 205));
+    QTest::mouseMove(f.window(), QPoint(720, 410));
+    QCOMPARE(second->pos(), QPoint(710, 400));
+    QTest::mouseRelease(f.window(), Qt::MiddleButton, {}, QPoint(720, 410));
     QVERIFY(!board.Drag().Dragging());
-    // A plain move over a shape no longer drags anything.
-    const QPoint other = board.Shapes[5]->pos();
-    QTest::mouseMove(f.window(), f.at(board.Shapes[5], QPoint(50, 50)));
-    QTest::mouseMove(f.window(), f.at(board.Shapes[5], QPoint(80, 70)));
-    QCOMPARE(board.Shapes[5]->pos(), other);
-    QCOMPARE(shape->pos(), start + QPoint(300, 0));
+}
+
+void InputMouseTest::middleDragEndsOnItsReleaseAnywhere()
+{
+    // Released over the bare board, over a strip and off the window: the
+    // drag never outlives its button (a plain move over a shape drags nothing).
+    const QList<QPoint> releases{QPoint(700, 50), QPoint(500, 0), QPoint(-50, 300)};
+    for (const QPoint release : releases) {
+        RecordedBoard f;
+        TForm1& board = *f.board;
+        Shape* shape = board.Shapes[0];
+        const QPoint grab = f.at(shape, QPoint(10, 10));
+        QTest::mousePress(f.window(), Qt::MiddleButton, {}, grab);
+        QTest::mouseMove(f.window(), release);
+        QTest::mouseRelease(f.window(), Qt::MiddleButton, {}, release);
+        QVERIFY2(!board.Drag().Dragging(),
+                 qPrintable(QStringLiteral("released at %1,%2").arg(release.x()).arg(release.y())));
+        const QPoint other = board.Shapes[5]->pos();
+        QTest::mouseMove(f.window(), f.at(board.Shapes[5], QPoint(50, 50)));
+        QTest::mouseMove(f.window(), f.at(board.Shapes[5], QPoint(80, 70)));
+        QCOMPARE(board.Shapes[5]->pos(), other);
+    }
 }
 
 void InputMouseTest::releaseOverTheBoardEndsTheDrag()

@@ -6,9 +6,13 @@
 //
 // One line per call: "stop", or "text" followed by the bytes of the text in
 // hex ("text acf5a6e2" for 紅色, "text" alone for an empty text).
+//
+// ThrowOnNextCall arms a fault: the next call of one entry throws, so that a
+// test sees an exception raised inside the board's own handlers.
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #if defined(_WIN32)
@@ -48,6 +52,25 @@ void Record(const std::string& line)
     }
 }
 
+struct ArmedFault {
+    std::string entry; // "stop" or "text"; empty while none is armed
+    std::string message;
+};
+
+ArmedFault& Fault()
+{
+    static ArmedFault fault;
+    return fault;
+}
+
+void ThrowIfArmed(const char* entry)
+{
+    if (Fault().entry != entry)
+        return;
+    Fault().entry.clear();
+    throw std::runtime_error(Fault().message);
+}
+
 [[maybe_unused]] std::string Hex(const char* text)
 {
     static const char digits[] = "0123456789abcdef";
@@ -65,6 +88,7 @@ void Record(const std::string& line)
 RECORDER_EXPORT void RECORDER_ENTRY GOIME_stopSpeech()
 {
     Record("stop");
+    ThrowIfArmed("stop");
 }
 #endif
 
@@ -72,6 +96,7 @@ RECORDER_EXPORT void RECORDER_ENTRY GOIME_stopSpeech()
 RECORDER_EXPORT void RECORDER_ENTRY GOIME_speechText(const char* text)
 {
     Record(text ? (std::string(*text ? "text " : "text") + Hex(text)) : std::string("null"));
+    ThrowIfArmed("text");
 }
 #endif
 
@@ -83,4 +108,9 @@ RECORDER_EXPORT const char* RecordedCalls()
 RECORDER_EXPORT void ClearRecordedCalls()
 {
     Calls().clear();
+}
+
+RECORDER_EXPORT void ThrowOnNextCall(const char* entry, const char* message)
+{
+    Fault() = {entry, message};
 }

@@ -67,9 +67,10 @@ class Prefix:
     def c(self, *parts):
         return os.path.join(self.drive_c, *parts)
 
-    def start(self, program):
+    def start(self, program, launcher=()):
+        """Starts `program`, through `launcher` (say start /min) when given."""
         out = open(os.path.join(self.work, "wine-output.txt"), "ab")
-        return subprocess.Popen(["wine", program], cwd=self.work, env=self.env,
+        return subprocess.Popen(["wine", *launcher, program], cwd=self.work, env=self.env,
                                 stdout=out, stderr=subprocess.STDOUT)
 
     def output(self):
@@ -119,11 +120,11 @@ def grab():
 class Board:
     """One run of pindoro.exe, judged from the screen and the voice log."""
 
-    def __init__(self, prefix, program):
+    def __init__(self, prefix, program, launcher=()):
         self.prefix = prefix
         self.width, self.height = screen_size()
         self.logged = 0
-        self.process = prefix.start(program)
+        self.process = prefix.start(program, launcher)
 
     def alive(self):
         if self.process.poll() is not None:
@@ -387,6 +388,39 @@ def scenario_keys(args, prefix):
     expect_keyboard_log(prefix, "the hook removed at exit", [HELD, LET_GO, HELD, LET_GO])
 
 
+def scenario_minimised(args, prefix):
+    """Started minimised without activation, as a shortcut set to run
+    minimised asks: the board runs and stays minimised; a second start brings
+    it over the screen."""
+    prefix.place_voice(args.voice)
+    program = os.path.abspath(args.program)
+    # The launcher waits for the board and ends with its exit code.
+    board = Board(prefix, program, (os.path.abspath(args.launcher),))
+    board.expect_calls("start-up", START_UP_SPEECH)
+    w, h = board.width, board.height
+    corners = [(20, h - 20), (w - 20, h - 20), (w - 20, 20)]
+    for _ in range(6):
+        board.alive()
+        px = grab()
+        covered = [(x_, y_) for x_, y_ in corners if px(x_, y_) == BOARD]
+        if len(covered) == len(corners):
+            raise Failure("the board came over the screen although started minimised")
+        subprocess.run(["sleep", "0.5"], check=True)
+    print("ok: the board stays minimised", flush=True)
+    second = prefix.start(program)
+    try:
+        code = second.wait(DEADLINE)
+    except subprocess.TimeoutExpired:
+        raise Failure("the second start still runs after %.0f s" % DEADLINE)
+    if code != 0:
+        raise Failure("the second start ended with exit code %d, expected 0" % code)
+    board.expect_screen("a second start brings the board over the screen",
+                        [(x_, y_, BOARD) for x_, y_ in corners])
+    x("xdotool", "mousemove", str(w // 2), str(h - 40))
+    board.key("key 3", ["3"], say("3"))
+    board.quit()
+
+
 def run_scenario(scenarios, args):
     """Runs scenarios[args.scenario](args, prefix) in a prefix of its own in
     args.work; the exit code: 0 when it passed."""
@@ -407,7 +441,8 @@ def run_scenario(scenarios, args):
     return 0
 
 
-SCENARIOS = {"board": scenario_board, "keys": scenario_keys, "scaled": scenario_scaled}
+SCENARIOS = {"board": scenario_board, "keys": scenario_keys, "minimised": scenario_minimised,
+             "scaled": scenario_scaled}
 
 
 def main():
@@ -415,6 +450,7 @@ def main():
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     parser.add_argument("--program")
     parser.add_argument("--voice", required=True)
+    parser.add_argument("--launcher", help="what starts the board minimised")
     parser.add_argument("--work", required=True)
     return run_scenario(SCENARIOS, parser.parse_args())
 

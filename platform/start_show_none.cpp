@@ -1,0 +1,8 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/start_show.h"
+
+bool StartRequestedMinimised()
+{
+    return false;
+}
