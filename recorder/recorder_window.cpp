@@ -118,6 +118,7 @@ void RecorderWindow::RecordClicked()
         Tell(Say(Words::NoDevice));
         return;
     }
+    meter_->Reset();
     Tell(Say(Words::Recording));
     UpdateButtons();
 }
@@ -152,7 +153,6 @@ void RecorderWindow::DeleteClicked()
 void RecorderWindow::RecordingFinished(const std::vector<std::int16_t>& samples,
                                        Capture::Failure failure)
 {
-    meter_->setLevel(-120.0);
     if (failure != Capture::Failure::None)
         Tell(Say(Words::DeviceFailed));
     else
