@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "recorder/capture_device.h"
+
 #include <QObject>
 #include <atomic>
 #include <cstdint>
@@ -35,11 +37,10 @@ signals:
     void finished(const std::vector<std::int16_t>& samples, Capture::Failure failure);
 
 private:
-    struct Device;
     void Run();
     void Finish(Failure failure);
 
-    std::unique_ptr<Device> device_;
+    CaptureHandle device_;
     std::vector<std::int16_t> samples_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
