@@ -3,10 +3,11 @@
 
 #include "govcapi/recording_files.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <memory>
 #include <shlobj.h>
-#include <windows.h>
 
 namespace govcapi
 {

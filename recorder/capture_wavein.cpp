@@ -5,11 +5,12 @@
 
 #include "govcapi/recording_format.h"
 
+#include <windows.h>
+
 #include <array>
 #include <cstring>
 #include <mmsystem.h>
 #include <vector>
-#include <windows.h>
 
 namespace
 {
