@@ -57,7 +57,11 @@ RecorderWindow::RecorderWindow(const QString& folder, QWidget* parent)
     list_->setHeaderLabels(
         {Say(Words::TextColumn), Say(Words::PinyinColumn), Say(Words::RecordedColumn)});
     list_->setRootIsDecorated(false);
-    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The welcome's pinyin is long: its column takes the room left and elides.
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     for (const SpokenText& text : texts_)
         new QTreeWidgetItem(list_, {text.characters, text.pinyin, QString()});
     meter_->setObjectName(QStringLiteral("level"));
