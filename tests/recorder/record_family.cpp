@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A parent at the recorder, for the end-to-end runs: records each text given
-// as TEXT=SEED through the window, from ALSA's file plug-in playing a noise
-// signature of that seed, into $XDG_DATA_HOME/pindoro/voice.
+// as TEXT=SEED through the window into the user's folder of recordings, the
+// parent saying a noise signature of that seed into WORK_FOLDER/parent.raw,
+// which ALSA's file plug-in plays as the microphone: set up here on Linux,
+// by the harness under Wine (whose waveIn reads ALSA's default device).
 //   record_family WORK_FOLDER TEXT=SEED...
 
 #include "recorder/recorder_window.h"
@@ -14,7 +16,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#ifndef _WIN32
 #include <alsa/asoundlib.h>
+#endif
 #include <cstdio>
 #include <fstream>
 
@@ -32,12 +36,14 @@ void Feed(const QString& work, unsigned seed)
     const std::string input = (work + "/parent.raw").toStdString();
     std::ofstream(input, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(take.data()), std::streamsize(take.size() * 2));
+#ifndef _WIN32
     const std::string config = (work + "/recorder-asound.conf").toStdString();
     std::ofstream(config, std::ios::trunc)
         << "pcm.!default {\n  type file\n  slave.pcm \"sink\"\n  file \"/dev/null\"\n"
         << "  infile \"" << input << "\"\n  format \"raw\"\n}\npcm.sink { type null }\n";
     setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
     snd_config_update_free_global();
+#endif
 }
 
 bool Record(RecorderWindow& window, const QString& text)
@@ -45,7 +51,11 @@ bool Record(RecorderWindow& window, const QString& text)
     auto* list = window.findChild<QTreeWidget*>("texts");
     auto* status = window.findChild<QLabel*>("status");
     auto* record = window.findChild<QPushButton*>("record");
-    const QList<QTreeWidgetItem*> items = list->findItems(text, Qt::MatchExactly, 0);
+    // By its characters, or by its file name's pinyin (hong2-se4) where a
+    // command line cannot carry Chinese characters.
+    QList<QTreeWidgetItem*> items = list->findItems(text, Qt::MatchExactly, 0);
+    if (items.isEmpty())
+        items = list->findItems(QString(text).replace('-', ' '), Qt::MatchExactly, 1);
     if (items.size() != 1)
         return false;
     list->setCurrentItem(items[0]);
