@@ -27,10 +27,15 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <alsa/asoundlib.h>
+#include <atomic>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using Samples = std::vector<std::int16_t>;
 Q_DECLARE_METATYPE(Samples)
@@ -258,7 +263,13 @@ private slots:
     {
         const Samples voice = Scaled(parent["紅色"], 0.25);
         Speak(voice);
+        const long before = testing::FileSize(output);
         Record("紅色");
+        // The file plug-in also writes what was captured: the take ended a
+        // second after the voice, not at the longest recording.
+        const double captured = double(testing::FileSize(output) - before) / 2 / Rate;
+        QVERIFY2(captured < double(voice.size()) / Rate + 0.3 + 1.5,
+                 qPrintable(QString::number(captured)));
         QCOMPARE(Status(), QStringLiteral("The recording of “紅色” is saved."));
         QVERIFY(Find<LevelMeter>("level")->loudest() > -30);
         const Samples saved = Saved("hong2-se4.wav");
@@ -344,6 +355,42 @@ private slots:
         QVERIFY2(Status().startsWith("The recording could not be saved"), qPrintable(Status()));
         QCOMPARE(Bytes("hong2-se4.wav"), earlier);
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"hong2-se4.wav", "index.txt"}));
+    }
+
+    // A parent who keeps talking stops the take by the button. The
+    // microphone is a pipe the test feeds at the pace of speech.
+    void stopButtonEndsTheTake()
+    {
+        const std::string pipe = dir.filePath("talking.fifo").toStdString();
+        QVERIFY(mkfifo(pipe.c_str(), 0600) == 0);
+        UseDevice(config, pipe, output);
+        std::atomic<bool> quit{false};
+        std::thread talker([&] {
+            const int fd = open(pipe.c_str(), O_WRONLY);
+            const Samples voice = testing::Signature(5, 1.0);
+            while (fd >= 0 && !quit) {
+                if (write(fd, voice.data(), voice.size() / 10 * 2) < 0)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            if (fd >= 0)
+                close(fd);
+        });
+        Select("十");
+        Find<QLabel>("status")->clear();
+        QTest::mouseClick(Find<QPushButton>("record"), Qt::LeftButton);
+        QVERIFY(!Find<QPushButton>("record")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(Find<LevelMeter>("level")->loudest() > -30, SaveLimitMs);
+        QTest::mouseClick(Find<QPushButton>("stop"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("record")->isEnabled(), SaveLimitMs);
+        quit = true;
+        talker.join();
+        QCOMPARE(Status(), QStringLiteral("The recording of “十” is saved."));
+        const Samples saved = Saved("shi2.wav");
+        QVERIFY(!saved.empty());
+        QVERIFY(saved.size() < std::size_t(govcapi::MaxRecordingSeconds - 1) * Rate);
+        Select("十");
+        QTest::mouseClick(Find<QPushButton>("delete"), Qt::LeftButton);
     }
 
     void reRecordingReplacesAndDeleteRemoves()
