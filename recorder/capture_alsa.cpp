@@ -22,12 +22,12 @@ void CaptureDeviceCloser::operator()(CaptureDevice* device) const
 {
     if (device->pcm)
         snd_pcm_close(device->pcm);
-    delete device;
+    std::default_delete<CaptureDevice>()(device);
 }
 
 CaptureHandle OpenCaptureDevice()
 {
-    CaptureHandle device(new CaptureDevice);
+    CaptureHandle device(std::make_unique<CaptureDevice>().release());
     if (snd_pcm_open(&device->pcm, "default", SND_PCM_STREAM_CAPTURE, 0) < 0) {
         device->pcm = nullptr;
         return nullptr;

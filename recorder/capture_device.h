@@ -10,6 +10,7 @@
 // The platform's default input device, mono 16-bit at the recordings' rate:
 // ALSA's on Linux, waveIn's on Windows.
 struct CaptureDevice;
+// Defined where the device is, which closes it.
 struct CaptureDeviceCloser {
     void operator()(CaptureDevice* device) const;
 };

@@ -42,12 +42,12 @@ void CaptureDeviceCloser::operator()(CaptureDevice* device) const
     }
     if (device->ready)
         CloseHandle(device->ready);
-    delete device;
+    std::default_delete<CaptureDevice>()(device);
 }
 
 CaptureHandle OpenCaptureDevice()
 {
-    CaptureHandle device(new CaptureDevice);
+    CaptureHandle device(std::make_unique<CaptureDevice>().release());
     device->ready = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
