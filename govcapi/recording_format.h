@@ -27,8 +27,9 @@ inline constexpr int MaxRecordingSeconds = 20;
 inline constexpr std::size_t MaxRecordingSamples =
     std::size_t(MaxRecordingSeconds) * RecordingSampleRate;
 // Headers and the chunks a sound editor adds on top of the samples.
-inline constexpr std::size_t MaxWavFileBytes = MaxRecordingSamples * 2 + 64 * 1024;
-inline constexpr std::size_t MaxIndexBytes = 64 * 1024;
+inline constexpr std::size_t KiB = 1024;
+inline constexpr std::size_t MaxWavFileBytes = MaxRecordingSamples * 2 + 64 * KiB;
+inline constexpr std::size_t MaxIndexBytes = 64 * KiB;
 // More entries than the board has texts, by far; the rest of an index is ignored.
 inline constexpr std::size_t MaxIndexEntries = 256;
 

@@ -50,8 +50,11 @@ void Recordings::LoadFolder(const RecordingFolder& folder)
     if (!Trusted(folder, indexPath))
         return;
     const RecordingIndex index = ParseIndex(indexFile.bytes);
-    for (const std::string& problem : index.problems)
-        LogLine(indexPath + ": " + problem + ", ignored");
+    for (const std::string& problem : index.problems) {
+        std::string line = indexPath;
+        line.append(": ").append(problem).append(", ignored");
+        LogLine(line);
+    }
     for (const IndexEntry& entry : index.entries) {
         if (byText_.count(entry.text))
             continue;

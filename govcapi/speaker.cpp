@@ -3,7 +3,7 @@
 
 #include "govcapi/speaker.h"
 
-#include "govcapi/big5_text.h"
+#include "big5/big5.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/phrase_shaper.h"
 #include "govcapi/recording_format.h"
@@ -163,7 +163,7 @@ bool Speaker::State::WaitForEngineStart()
 void Speaker::State::Say(std::optional<EspeakSession>& engine, const std::string& big5,
                          unsigned long mine)
 {
-    const std::string utf8 = Big5ToUtf8(big5);
+    const std::string utf8 = big5::ToUtf8(big5);
     if (const std::vector<std::int16_t>* recorded = recordings.Find(utf8)) {
         Speak(
             RecordingSampleRate,

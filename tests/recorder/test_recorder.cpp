@@ -6,7 +6,6 @@
 // another file.
 
 #include "board/spoken_texts.h"
-#include "govcapi/big5_text.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/loudness_target.h"
 #include "govcapi/recording_format.h"
