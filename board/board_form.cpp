@@ -187,7 +187,7 @@ void TForm1::FormCreate()
 void TForm1::BuildRunTimeControls()
 {
     ColorCount = PaletteSize;
-    ShapeCount = 10;
+    ShapeCount = BoardShapeCount;
 
     Shapes.assign(ShapeCount, nullptr);
     ColorPanels.assign(ColorCount, nullptr);

@@ -20,13 +20,7 @@ void SetColor(Shape* shape, TColor c)
 
 Text TForm1::NumberText(int n)
 {
-    const Text& ten = PhraseText(Phrase::Ten);
-    if (n < 10)
-        return Text::number(n);
-    Text text = n < 20 ? ten : Text::number(n / 10) + ten;
-    if (n % 10 != 0)
-        text += Text::number(n % 10);
-    return text;
+    return NumberPhrase(n);
 }
 
 void TForm1::ShowShapes(int n)

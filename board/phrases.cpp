@@ -36,3 +36,14 @@ const Text& PhraseText(Phrase phrase)
     }();
     return texts[std::size_t(phrase)];
 }
+
+Text NumberPhrase(int n)
+{
+    const Text& ten = PhraseText(Phrase::Ten);
+    if (n < 10)
+        return Text::number(n);
+    Text text = n < 20 ? ten : Text::number(n / 10) + ten;
+    if (n % 10 != 0)
+        text += Text::number(n % 10);
+    return text;
+}

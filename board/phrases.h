@@ -21,3 +21,10 @@ enum class Phrase {
 };
 
 const Text& PhraseText(Phrase phrase);
+
+// How many shapes the board has, and so the highest number it says.
+constexpr int BoardShapeCount = 10;
+
+// The Chinese reading of `n` (0 to 99) as the board says it: digits, with 十
+// for the tens.
+Text NumberPhrase(int n);

@@ -5,6 +5,7 @@
 
 #include "govcapi/audio_output.h"
 #include "govcapi/library_lifetime.h"
+#include "govcapi/recording_files.h"
 #include "govcapi/speaker.h"
 #include "govcapi/voice_text.h"
 
@@ -26,7 +27,8 @@ govcapi::Speaker* TheSpeaker()
     // The board's first call comes while it builds its window; its first
     // frame is out well within the engine's hold-back, and the welcome is
     // heard a moment later.
-    static Voice voice(govcapi::MakeDeviceOutput(), EngineHoldBack, KeepDeviceOpen);
+    static Voice voice(govcapi::MakeDeviceOutput(), EngineHoldBack, KeepDeviceOpen,
+                       govcapi::RecordingFolders());
     return voice.get();
 }
 

@@ -6,11 +6,14 @@
 #include "big5/big5.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/phrase_shaper.h"
+#include "govcapi/recording_format.h"
+#include "govcapi/recordings.h"
 #include "govcapi/voice_text.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #ifndef _WIN32
@@ -69,9 +72,10 @@ private:
 
 struct Speaker::State {
     State(std::unique_ptr<AudioOutput> out, std::chrono::milliseconds engineHoldBack,
-          std::chrono::milliseconds keepOpen)
+          std::chrono::milliseconds keepOpen, std::vector<RecordingFolder> folders)
         : output(std::move(out)),
-          engineNotBefore(std::chrono::steady_clock::now() + engineHoldBack), keepOpen(keepOpen)
+          engineNotBefore(std::chrono::steady_clock::now() + engineHoldBack), keepOpen(keepOpen),
+          recordingFolders(std::move(folders))
     {
     }
 
@@ -88,11 +92,16 @@ struct Speaker::State {
     std::unique_ptr<AudioOutput> output;
     const std::chrono::steady_clock::time_point engineNotBefore;
     const std::chrono::milliseconds keepOpen;
+    const std::vector<RecordingFolder> recordingFolders;
+    Recordings recordings;
+    int openRate = 0;
 
     void Run();
     // Waits out the engine's hold-back; false when told to quit meanwhile.
     bool WaitForEngineStart();
-    void Speak(EspeakSession& engine, const std::string& big5, unsigned long mine);
+    void Say(std::optional<EspeakSession>& engine, const std::string& big5, unsigned long mine);
+    using Source = std::function<bool(const EspeakSession::SampleSink&)>;
+    void Speak(int rate, const Source& source, unsigned long mine);
     bool Current(unsigned long mine) const { return generation.load() == mine; }
 };
 
@@ -103,6 +112,7 @@ void Speaker::State::Run()
         // it: phrases stopped at once (as the board's own start-up ones are)
         // never cost the engine's start.
         std::optional<EspeakSession> engine;
+        bool heldBack = false;
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return quit || pending.has_value(); });
@@ -113,14 +123,15 @@ void Speaker::State::Run()
             const unsigned long mine = generation.load();
             lock.unlock();
             if (Current(mine)) {
-                if (!engine) {
+                if (!heldBack) {
                     if (!WaitForEngineStart()) {
                         lock.lock();
                         break;
                     }
-                    engine.emplace();
+                    heldBack = true;
+                    recordings.Load(recordingFolders);
                 }
-                Speak(*engine, text, mine);
+                Say(engine, text, mine);
             }
             lock.lock();
             if (!pending && output->isOpen()) {
@@ -147,19 +158,48 @@ bool Speaker::State::WaitForEngineStart()
     return !quit;
 }
 
-void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsigned long mine)
+// A recording of the text where there is one, else the engine's reading,
+// which starts the engine with the first text it has to read.
+void Speaker::State::Say(std::optional<EspeakSession>& engine, const std::string& big5,
+                         unsigned long mine)
 {
-    const std::string text = PrepareForVoice(big5::ToUtf8(big5));
-    if (text.empty() || !engine.ok() || !Current(mine))
+    const std::string utf8 = big5::ToUtf8(big5);
+    if (const std::vector<std::int16_t>* recorded = recordings.Find(utf8)) {
+        Speak(
+            RecordingSampleRate,
+            [recorded](const EspeakSession::SampleSink& sink) {
+                return PlayRecording(*recorded, sink);
+            },
+            mine);
         return;
-    if (!output->isOpen() && !output->Open(engine.sampleRate()))
+    }
+    const std::string text = PrepareForVoice(utf8);
+    if (text.empty() || !Current(mine))
         return;
-    PhraseShaper shaper(engine.sampleRate());
+    if (!engine)
+        engine.emplace();
+    if (!engine->ok())
+        return;
+    Speak(
+        engine->sampleRate(),
+        [&](const EspeakSession::SampleSink& sink) { return engine->Synthesize(text, sink); },
+        mine);
+}
+
+void Speaker::State::Speak(int rate, const Source& source, unsigned long mine)
+{
+    if (!Current(mine))
+        return;
+    if (output->isOpen() && openRate != rate)
+        output->Close();
+    if (!output->isOpen() && !output->Open(rate))
+        return;
+    openRate = rate;
+    PhraseShaper shaper(rate);
     // espeak-ng hands over some 50 ms at a time; written in slices, each of
     // which waits for room in the device, a cut is seen within one slice.
-    const std::size_t slice =
-        std::max<std::size_t>(1, std::size_t(engine.sampleRate()) * WriteSliceMs / 1000);
-    const bool whole = engine.Synthesize(text, [&](const std::int16_t* samples, std::size_t n) {
+    const std::size_t slice = std::max<std::size_t>(1, std::size_t(rate) * WriteSliceMs / 1000);
+    const bool whole = source([&](const std::int16_t* samples, std::size_t n) {
         const std::vector<std::int16_t>& shaped = shaper.Shape(samples, n);
         for (std::size_t at = 0; at < shaped.size(); at += slice) {
             if (!Current(mine) ||
@@ -182,8 +222,9 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
 }
 
 Speaker::Speaker(std::unique_ptr<AudioOutput> output, std::chrono::milliseconds engineHoldBack,
-                 std::chrono::milliseconds keepOpen)
-    : state_(std::make_shared<State>(std::move(output), engineHoldBack, keepOpen))
+                 std::chrono::milliseconds keepOpen, std::vector<RecordingFolder> recordingFolders)
+    : state_(std::make_shared<State>(std::move(output), engineHoldBack, keepOpen,
+                                     std::move(recordingFolders)))
 {
 }
 

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "govcapi/audio_output.h"
+#include "govcapi/recording_files.h"
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace govcapi
 {
@@ -27,9 +29,12 @@ public:
     // The device stays open for `keepOpen` after a phrase: opening one takes
     // a sound server a few milliseconds and starts its stream anew, which a
     // child pressing key after key would hear as a slower answer.
+    // A text recorded in one of `recordingFolders` is played from its
+    // recording; they are read on the worker, once, after the hold-back.
     explicit Speaker(std::unique_ptr<AudioOutput> output,
                      std::chrono::milliseconds engineHoldBack = std::chrono::milliseconds(0),
-                     std::chrono::milliseconds keepOpen = std::chrono::milliseconds(0));
+                     std::chrono::milliseconds keepOpen = std::chrono::milliseconds(0),
+                     std::vector<RecordingFolder> recordingFolders = {});
     // Cuts any phrase and stops the worker; espeak-ng is terminated on it.
     ~Speaker();
     Speaker(const Speaker&) = delete;

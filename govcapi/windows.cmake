@@ -14,7 +14,9 @@ add_library(govcapi_core STATIC
   ${govcapi_shared_sources}
   espeak_data_win.cpp
   espeak_library_win.cpp
+  recording_files_win.cpp
   waveout_output.cpp
+  ${PROJECT_SOURCE_DIR}/platform/trusted_file_win.cpp
 )
 set_target_properties(govcapi_core PROPERTIES AUTOMOC OFF)
 target_include_directories(govcapi_core PUBLIC ${PROJECT_SOURCE_DIR})
@@ -23,7 +25,7 @@ target_include_directories(govcapi_core SYSTEM PUBLIC ${espeak}/include)
 # they are defined here, as they are: the library is linked in.
 target_compile_definitions(govcapi_core PUBLIC LIBESPEAK_NG_EXPORT=1 UNICODE _UNICODE)
 target_link_libraries(govcapi_core PUBLIC pindoro_big5 govcapi_voice_choice
-  ${espeak}/lib/libespeak-ng.a ${espeak}/lib/libucd.a Threads::Threads winmm)
+  ${espeak}/lib/libespeak-ng.a ${espeak}/lib/libucd.a Threads::Threads winmm shell32 ole32)
 
 # Self-contained: the compiler's runtime and threads are linked in, so that
 # the DLL needs only Windows' own DLLs and winmm wherever it is put.

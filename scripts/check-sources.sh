@@ -10,10 +10,11 @@
 #   format     every C++ file as clang-format (.clang-format) writes it
 #   shell      shellcheck finds no warning in the scripts
 #   includes   the folders include one way: app, then board, then voice and
-#              platform; big5 nothing; govcapi only platform and big5
-#   tidy       clang-tidy (.clang-tidy) finds nothing in the program's and
-#              the voice library's code (configures build-test for its
-#              compile_commands.json)
+#              platform; big5 nothing; govcapi only platform and big5; the
+#              recorder board, govcapi, platform and big5, and nothing it
+#   tidy       clang-tidy (.clang-tidy) finds nothing in the program's, the
+#              recorder's and the voice library's code (configures
+#              build-test for its compile_commands.json)
 # Outside a git work tree (an unpacked source archive) there is no list of
 # tracked files, and all are skipped.
 set -uo pipefail
@@ -55,6 +56,7 @@ declare -A may_include=(
   [platform]=""
   [big5]=""
   [govcapi]="platform big5"
+  [recorder]="board govcapi platform big5"
 )
 
 # Includes of "FOLDER/..." that go against may_include, with their lines.
@@ -74,7 +76,7 @@ tidy_sources() {
   python3 - "$1" <<'PY'
 import json, os, sys
 root = os.getcwd() + "/"
-folders = ("app/", "board/", "voice/", "platform/", "govcapi/")
+folders = ("app/", "board/", "voice/", "platform/", "govcapi/", "recorder/")
 files = {e["file"] for e in json.load(open(sys.argv[1]))}
 for f in sorted(files):
     rel = os.path.relpath(f, root)

@@ -24,7 +24,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config file ninja-build dpkg-dev
   qt6-base-dev libxkbcommon-x11-dev libxcb1-dev
-  libespeak-ng-dev espeak-ng-data
+  libespeak-ng-dev espeak-ng-data libasound2-dev
   fonts-arphic-ukai fonts-lato fonts-dejavu-core
   qt6-wayland x11-xserver-utils cage xwayland
 )

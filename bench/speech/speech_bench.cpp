@@ -3,7 +3,8 @@
 // Times the shipped voice library as the board drives it, with ALSA writing
 // the device's samples into a FIFO that this program reads, so "first sample"
 // is the moment audio leaves ALSA. espeak-ng's own synthesis of the same text,
-// in a child process (espeak-ng is one per process), is the floor.
+// in a child process (espeak-ng is one per process), is the floor. A text
+// with a family's recording (紅色) is timed beside one synthesised (綠色).
 //
 //   speech_bench [held-key seconds, default 60]
 
@@ -11,6 +12,7 @@
 #include "govcapi/espeak_session.h"
 #include "govcapi/voice_text.h"
 #include "test_support.h"
+#include "wav_fixture.h"
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -46,7 +48,22 @@ struct Text {
     const char* name;
     const char* utf8;
 };
-constexpr std::array<Text, 2> Texts{{{"十3", "十3"}, {"welcome", testing::Welcome}}};
+constexpr std::array<Text, 4> Texts{{{"十3", "十3"},
+                                     {"welcome", testing::Welcome},
+                                     {"紅色, recorded", "紅色"},
+                                     {"綠色, synthesised", "綠色"}}};
+
+// A recording of 紅色 where the library reads the user's recordings.
+void RecordRed(const std::string& folder)
+{
+    const std::string voice = folder + "/data/pindoro/voice";
+    std::filesystem::create_directories(voice);
+    std::ofstream(voice + "/index.txt") << "紅色 = hong2-se4.wav\n";
+    const std::string wav = testing::WavBytes(testing::Signature(1));
+    std::ofstream(voice + "/hong2-se4.wav", std::ios::binary)
+        .write(wav.data(), std::streamsize(wav.size()));
+    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+}
 
 double Percentile(std::vector<double> values, double p)
 {
@@ -293,7 +310,7 @@ Spread MeasureThreadWake()
 
 void Row(const char* what, double median, double p99, const char* unit)
 {
-    std::printf("| %-44s | %9.3f | %9.3f | %s |\n", what, median, p99, unit);
+    std::printf("| %-52s | %9.3f | %9.3f | %s |\n", what, median, p99, unit);
 }
 
 int Bench(const std::string& folder, int heldSeconds)
@@ -309,6 +326,7 @@ int Bench(const std::string& folder, int heldSeconds)
                << "\"\n format \"raw\"\n}\npcm.sink {\n type null\n}\n";
     }
     setenv("ALSA_CONFIG_PATH", (folder + "/asound.conf").c_str(), 1);
+    RecordRed(folder);
 
     DeviceTap tap(fifo);
     testing::VoiceLibrary library(GOVCAPI_LIBRARY);
@@ -371,8 +389,8 @@ int Bench(const std::string& folder, int heldSeconds)
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const long idleWakeUps = WakeUps(own) - wakeBefore;
 
-    std::printf("| %-44s | %9s | %9s | unit |\n", "speech bench", "median", "p99");
-    std::printf("|%s|%s|%s|------|\n", std::string(46, '-').c_str(), std::string(11, '-').c_str(),
+    std::printf("| %-52s | %9s | %9s | unit |\n", "speech bench", "median", "p99");
+    std::printf("|%s|%s|%s|------|\n", std::string(54, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str());
     for (std::size_t t = 0; t < Texts.size(); ++t) {
         const std::string device =

@@ -27,6 +27,7 @@ AllowSkipFiles off
 
 !define PRODUCT "Pindoro"
 !define PUBLISHER "Tessivar"
+!define RECORDER "Pindoro Recorder"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 ; The named event every running board holds in its session
 ; (platform/one_board_win.cpp: "Local\Pindoro.Front." and Qt's platform name).
@@ -150,6 +151,7 @@ Section
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\pindoro.exe"
+  CreateShortcut "$SMPROGRAMS\${RECORDER}.lnk" "$INSTDIR\pindoro-recorder.exe"
   ${If} ${Errors}
     SetErrorLevel ${FAILED}
     MessageBox MB_OK|MB_ICONSTOP "$(NotWritten)" /SD IDOK
@@ -233,6 +235,7 @@ Section "Uninstall"
   ${EndIf}
   !insertmacro RemoveFolders
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  Delete "$SMPROGRAMS\${RECORDER}.lnk"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   Call un.RemoveUninstaller
 SectionEnd

@@ -8,7 +8,11 @@
 #include "govcapi/speaker.h"
 #include "govcapi/voice_text.h"
 #include "test_support.h"
+#include "wav_fixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -155,6 +159,16 @@ bool SoundsAlike(const Samples& a, const Samples& b)
     return n > 0 && sxy / std::sqrt(sxx * syy) > 0.9;
 }
 
+// Writes `name` with `bytes` in place at once, as the recorder does.
+void WriteInPlace(const QString& folder, const QString& name, const std::string& bytes)
+{
+    QFile file(folder + "/" + name + ".part");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+    file.close();
+    QVERIFY(std::rename(qPrintable(file.fileName()), qPrintable(folder + "/" + name)) == 0);
+}
+
 } // namespace
 
 class SpeakerTest : public QObject
@@ -166,7 +180,34 @@ class SpeakerTest : public QObject
     std::shared_ptr<DeviceLog> log;
     std::unique_ptr<govcapi::Speaker> speaker;
 
+    QTemporaryDir recordings;
+
     const Samples& Reference(const char* utf8) { return reference.at(utf8); }
+
+    // A folder of recordings, one file for each text, named by its place.
+    QString RecordingsFolder(const std::vector<std::pair<const char*, Samples>>& texts)
+    {
+        const QString folder = recordings.filePath(QString::number(++folders));
+        QDir().mkpath(folder);
+        std::string index;
+        for (const auto& [text, samples] : texts) {
+            const QString name = texts.size() == 1 && std::string(text) == "紅色"
+                                     ? QStringLiteral("red.wav")
+                                     : QString::number(index.size()) + ".wav";
+            index += std::string(text) + " = " + name.toStdString() + "\n";
+            WriteInPlace(folder, name, testing::WavBytes(samples));
+        }
+        WriteInPlace(folder, "index.txt", index);
+        return folder;
+    }
+    std::unique_ptr<govcapi::Speaker> RecordedSpeaker(const QString& folder)
+    {
+        speaker.reset();
+        return std::make_unique<govcapi::Speaker>(
+            std::make_unique<RecordingDevice>(log), 0ms, 1500ms,
+            std::vector<govcapi::RecordingFolder>{{folder.toStdString(), false}});
+    }
+    int folders = 0;
 
 private slots:
     void initTestCase()
@@ -320,6 +361,66 @@ private slots:
         const auto heard = log->Heard();
         QCOMPARE(heard.size(), std::size_t(2));
         QVERIFY(SoundsAlike(heard.back(), Reference("紅色")));
+    }
+
+    void recordedTextIsPlayedOthersSynthesised()
+    {
+        const Samples red = testing::Signature(1);
+        const QString folder = RecordingsFolder({{"紅色", red}});
+        speaker = RecordedSpeaker(folder);
+        speaker->Say(Big5("紅色"));
+        QVERIFY(log->WaitFor([&] { return log->pauses == 1; }));
+        speaker->Say(Big5("綠色"));
+        QVERIFY(log->WaitFor([&] { return log->pauses == 2; }));
+        const auto heard = log->Heard();
+        QCOMPARE(heard.size(), std::size_t(2));
+        QCOMPARE(heard[0].size(), red.size());
+        QVERIFY(testing::BestCorrelation(heard[0], red) > 0.99);
+        QVERIFY(SoundsAlike(heard[1], Reference("綠色")));
+        QVERIFY(testing::BestCorrelation(heard[1], red) < 0.5);
+        // One device for both: the recording has the voice's own rate.
+        QCOMPARE(log->opens, 1);
+    }
+
+    void stopAndNewPhraseCutARecording()
+    {
+        const Samples welcome = testing::Signature(2, 4.0);
+        speaker = RecordedSpeaker(RecordingsFolder({{testing::Welcome, welcome}}));
+        speaker->Say(Big5(testing::Welcome));
+        QVERIFY(log->WaitFor([&] { return log->writes >= 3; }));
+        speaker->Stop();
+        QVERIFY(log->WaitFor([&] { return log->drops == 1; }));
+        speaker->Say(Big5(testing::Welcome));
+        QVERIFY(log->WaitFor([&] { return log->writes >= 10; }));
+        speaker->Say(Big5("十3"));
+        QVERIFY(log->WaitFor([&] { return log->pauses == 1; }));
+        const auto heard = log->Heard();
+        QCOMPARE(heard.size(), std::size_t(3));
+        QVERIFY(heard[0].size() < welcome.size() / 2);
+        QVERIFY(heard[1].size() < welcome.size() / 2);
+        QVERIFY(SoundsAlike(heard[2], Reference("十3")));
+    }
+
+    // Recordings are read once: one replaced while the speaker runs is heard
+    // from the next speaker (the board's next start) on.
+    void replacedRecordingIsHeardFromTheNextStart()
+    {
+        const Samples first = testing::Signature(3), second = testing::Signature(4);
+        const QString folder = RecordingsFolder({{"紅色", first}});
+        speaker = RecordedSpeaker(folder);
+        speaker->Say(Big5("紅色"));
+        QVERIFY(log->WaitFor([&] { return log->pauses == 1; }));
+        WriteInPlace(folder, "red.wav", testing::WavBytes(second));
+        speaker->Say(Big5("紅色"));
+        QVERIFY(log->WaitFor([&] { return log->pauses == 2; }));
+        speaker = RecordedSpeaker(folder);
+        speaker->Say(Big5("紅色"));
+        QVERIFY(log->WaitFor([&] { return log->pauses == 3; }));
+        const auto heard = log->Heard();
+        QCOMPARE(heard.size(), std::size_t(3));
+        QVERIFY(testing::BestCorrelation(heard[0], first) > 0.99);
+        QVERIFY(testing::BestCorrelation(heard[1], first) > 0.99);
+        QVERIFY(testing::BestCorrelation(heard[2], second) > 0.99);
     }
 
     void destroyingMidPhraseCutsIt()

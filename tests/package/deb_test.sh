@@ -97,6 +97,11 @@ voice=$(chroot "$root" dpkg -L pindoro | grep '/govcapi\.so$') || fail "the pack
 [ "$(dirname "$voice")" = "$(dirname "$program")" ] || fail "$voice is not beside $program"
 desktop-file-validate "$root/usr/share/applications/com.tessivar.Pindoro.desktop" ||
   fail "installed desktop entry does not validate"
+# The parents' recorder, with its menu entry and manual page.
+[ -x "$root/usr/bin/pindoro-recorder" ] || fail "the package holds no /usr/bin/pindoro-recorder"
+[ -f "$root/usr/share/man/man1/pindoro-recorder.1.gz" ] || fail "pindoro-recorder has no manual page"
+desktop-file-validate "$root/usr/share/applications/com.tessivar.Pindoro.Recorder.desktop" ||
+  fail "the recorder's desktop entry does not validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/com.tessivar.Pindoro.metainfo.xml" >"$work/as.log" 2>&1 ||
   fail "installed AppStream metadata does not validate: $(cat "$work/as.log")"
 

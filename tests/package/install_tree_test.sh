@@ -30,10 +30,11 @@ appdir=$(dirname "$program")
 
 # Desktop entries and AppStream metadata, as installed.
 desktop=$prefix/share/applications/com.tessivar.Pindoro.desktop
+recorder=$prefix/share/applications/com.tessivar.Pindoro.Recorder.desktop
 session=$prefix/share/xsessions/pindoro-kiosk.desktop
 wayland_session=$prefix/share/wayland-sessions/pindoro-wayland.desktop
 metainfo=$prefix/share/metainfo/com.tessivar.Pindoro.metainfo.xml
-for f in "$desktop" "$session" "$wayland_session"; do
+for f in "$desktop" "$recorder" "$session" "$wayland_session"; do
   [ -f "$f" ] || fail "missing $f"
   out=$(desktop-file-validate "$f" 2>&1) || fail "desktop-file-validate $f: $out"
   if grep -Eq ': (error|warning):' <<<"$out"; then fail "desktop-file-validate $f: $out"; fi
@@ -44,7 +45,7 @@ appstreamcli validate --no-net "$metainfo" >"$work/as.log" 2>&1 || fail "appstre
 appstreamcli validate-tree --no-net "$prefix" >"$work/as.log" 2>&1 || fail "appstreamcli validate-tree: $(cat "$work/as.log")"
 
 # Every command the entries start is on the installed PATH.
-for f in "$desktop" "$session" "$wayland_session"; do
+for f in "$desktop" "$recorder" "$session" "$wayland_session"; do
   cmd=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$f")
   [ -x "$prefix/bin/$cmd" ] || fail "$f starts '$cmd', which the prefix does not provide in bin/"
 done

@@ -44,7 +44,7 @@ import wine_voice  # noqa: E402
 
 INSTALLED = r"C:\Program Files (x86)\Pindoro"
 UNINSTALL_KEY = r"Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Pindoro"
-SHIPPED = ["pindoro.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
+SHIPPED = ["pindoro.exe", "pindoro-recorder.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
            "libgcc_s_dw2-1.dll", "libwinpthread-1.dll", r"platforms\qwindows.dll",
            r"styles\qwindowsvistastyle.dll", "uninstall.exe",
            # The board's own voice.
@@ -193,9 +193,10 @@ def scenario_silent(args, prefix):
     if code != 0:
         raise Failure("silent install: exit code %d" % code)
     check_install(prefix)
-    shortcut = prefix.c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs", "Pindoro.lnk")
-    if not os.path.isfile(shortcut):
-        raise Failure("no Start-menu entry Pindoro at " + shortcut)
+    for entry in ("Pindoro.lnk", "Pindoro Recorder.lnk"):
+        shortcut = prefix.c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs", entry)
+        if not os.path.isfile(shortcut):
+            raise Failure("no Start-menu entry %s at %s" % (entry[:-4], shortcut))
     if sorted(os.listdir(prefix.c("going32"))) != product_before:
         raise Failure("the setup program wrote into c:\\going32: %s" % os.listdir(prefix.c("going32")))
 

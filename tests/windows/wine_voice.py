@@ -9,12 +9,14 @@ configuration of this run only.
 
 The library is copied with its espeak-ng-data folder into C:\\NAME (a folder
 of plain letters unless --folder says otherwise) and driven by voice_probe.exe.
-Checks: heard, stop, cut, no-device, unload, exit. Only the standard library
-is used.
+Checks: heard, stop, cut, no-device, unload, exit, recorded. Only the
+standard library is used.
 """
 
 import argparse
+import glob
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -234,8 +236,66 @@ def check_exit(run):
     expect(code == 0, "exited mid-phrase: no hang, no crash (exit %d)" % code)
 
 
+def signature(seed, seconds=0.6):
+    """Noise no phrase resembles, found again by its samples."""
+    random.seed(seed)
+    return [max(-30000, min(30000, int(random.gauss(0, 4000)))) for _ in range(int(seconds * RATE))]
+
+
+def write_wav(path, samples):
+    data = b"".join(s.to_bytes(2, "little", signed=True) for s in samples)
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + (36 + len(data)).to_bytes(4, "little") + b"WAVEfmt "
+                + (16).to_bytes(4, "little") + (1).to_bytes(2, "little") + (1).to_bytes(2, "little")
+                + RATE.to_bytes(4, "little") + (2 * RATE).to_bytes(4, "little")
+                + (2).to_bytes(2, "little") + (16).to_bytes(2, "little")
+                + b"data" + len(data).to_bytes(4, "little") + data)
+
+
+def found(heard, recording):
+    """Whether a stretch from the middle of `recording` lies in `heard`, its
+    samples lowered by the headroom and rounded, nothing else changed."""
+    middle = len(recording) // 2
+    signs = lambda samples: bytes(1 if s > 0 else 0 for s in samples)  # noqa: E731
+    at = signs(heard).find(signs(recording[middle:middle + 64]))
+    if at < 0:
+        return False
+    ratios = [h / r for h, r in zip(heard[at:at + 2000], recording[middle:middle + 2000]) if abs(r) > 2000]
+    return all(abs(q - 0.794) < 0.01 for q in ratios)
+
+
+def check_recorded(run):
+    """A recording in %APPDATA%\\Pindoro\\voice is played for its text; a
+    damaged one is skipped and its text synthesised."""
+    run.file_device()
+    roaming = [d for d in glob.glob(os.path.join(run.drive_c, "users", "*", "AppData", "Roaming"))
+               if os.sep + "Public" + os.sep not in d]
+    expect(len(roaming) == 1, "the user's roaming folder: %s" % roaming)
+    voice = os.path.join(roaming[0], "Pindoro", "voice")
+    os.makedirs(voice)
+    red = signature(21)
+    write_wav(os.path.join(voice, "hong2-se4.wav"), red)
+    write_wav(os.path.join(voice, "lv4-se4.wav"), red)
+    with open(os.path.join(voice, "lv4-se4.wav"), "r+b") as f:
+        f.truncate(3000)
+    with open(os.path.join(voice, "index.txt"), "w", encoding="utf-8") as f:
+        f.write("紅色 = hong2-se4.wav\n綠色 = lv4-se4.wav\n")
+    library = run.install()
+    before = os.path.getsize(run.capture)
+    code, _ = run.probe(library, "mark", "say:" + "紅色".encode("cp950").hex(), "sound", "still:1500")
+    expect(code == 0, "紅色: the probe heard it (exit %d)" % code)
+    expect(found(run.samples(before), red), "紅色: its recording reached ALSA")
+    before = os.path.getsize(run.capture)
+    code, _ = run.probe(library, "mark", "say:" + "綠色".encode("cp950").hex(), "sound", "still:1500")
+    expect(code == 0, "綠色: the probe heard it (exit %d)" % code)
+    heard = run.samples(before)
+    expect(not found(heard, red) and rms(heard) > 300,
+           "綠色: its damaged recording skipped, the synthetic voice heard (RMS %.0f)" % rms(heard))
+
+
 CHECKS = {"heard": check_heard, "stop": check_stop, "cut": check_cut,
-          "no-device": check_no_device, "unload": check_unload, "exit": check_exit}
+          "no-device": check_no_device, "unload": check_unload, "exit": check_exit,
+          "recorded": check_recorded}
 
 
 def main():
