@@ -18,6 +18,10 @@ wine-run.sh started (DISPLAY) in the prefix it made (WINEPREFIX).
     wine_setup.py folders --setup pindoro-setup.exe --work DIR
         installs with /D= into folders that are there or not: uninstalling
         removes the folders the setup made and keeps those that were there.
+    wine_setup.py second --setup pindoro-setup.exe --work DIR
+        installs twice, into the same folder or another: the earlier
+        install goes, one install and one uninstall entry stay, and its
+        uninstall leaves nothing behind.
     wine_setup.py pages --setup pindoro-setup.exe --program pindoro.exe --voice govcapi.dll
                   --texts window_texts.exe --language en|zh-TW --work DIR
         the setup run by hand over a running board: it asks for the board to
@@ -327,6 +331,46 @@ def scenario_folders(args, prefix):
         print("ok: %s: %s installed and uninstalled, the folders as before" % (name, folder), flush=True)
 
 
+# Two installs one after the other (None: no /D=, the setup's own choice):
+# where the second one goes. One install and one uninstall entry remain, and
+# uninstalling it leaves the prefix as before the first.
+SECOND_CASES = [
+    ("into another folder", None, r"C:\Kids\Pindoro", r"C:\Kids\Pindoro"),
+    ("again with no folder: the one recorded", r"C:\Kids\Pindoro", None, r"C:\Kids\Pindoro"),
+    ("beside the first, in a folder the first made", r"C:\Kids\Pindoro", r"C:\Kids\Other",
+     r"C:\Kids\Other"),
+    ("the same folder again", None, None, INSTALLED),
+]
+
+
+def scenario_second(args, prefix):
+    prefix.run("cmd", "/c", "exit")
+    shortcuts = prefix.c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
+    for name, first, second, where in SECOND_CASES:
+        before = snapshot(prefix)
+        for folder in (first, second):
+            code = prefix.run(os.path.abspath(args.setup), "/S", *(["/D=" + folder] if folder else []))
+            if code != 0:
+                raise Failure("%s: silent install into %s: exit code %d" % (name, folder, code))
+        check_install(prefix, where)
+        for folder in {first or INSTALLED, second or INSTALLED} - {where}:
+            if os.path.exists(unix(prefix, folder)):
+                raise Failure("%s: the earlier install is still in %s: %s"
+                              % (name, folder, sorted(os.listdir(unix(prefix, folder)))))
+        links = sorted(f for f in os.listdir(shortcuts) if f.endswith(".lnk"))
+        if links != ["Pindoro.lnk"]:
+            raise Failure("%s: Start-menu entries %s" % (name, links))
+        code = quiet_uninstall(prefix)
+        if code != 0:
+            raise Failure("%s: silent uninstall: exit code %d" % (name, code))
+        changed = differences(before, snapshot(prefix))
+        if changed:
+            raise Failure("%s: after uninstalling, not as before the first install: %s"
+                          % (name, changed))
+        print("ok: %s: one install, in %s, and nothing left after its uninstall" % (name, where),
+              flush=True)
+
+
 # What each page says, by language: the window's title, and phrases of the
 # page that show it is the right one in the right language.
 PAGES = {
@@ -536,7 +580,7 @@ def scenario_pages(args, prefix):
 
 
 SCENARIOS = {"silent": scenario_silent, "own-voice": scenario_own_voice,
-             "folders": scenario_folders, "pages": scenario_pages}
+             "folders": scenario_folders, "second": scenario_second, "pages": scenario_pages}
 
 
 def main():
