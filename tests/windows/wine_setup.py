@@ -48,7 +48,7 @@ import wine_voice  # noqa: E402
 
 INSTALLED = r"C:\Program Files (x86)\Pindoro"
 UNINSTALL_KEY = r"Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Pindoro"
-SHIPPED = ["pindoro.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
+SHIPPED = ["pindoro.exe", "pindoro-shortcuts.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
            "libgcc_s_dw2-1.dll", "libwinpthread-1.dll", r"platforms\qwindows.dll",
            r"styles\qwindowsvistastyle.dll", "uninstall.exe",
            # The board's own voice.
