@@ -315,8 +315,11 @@ HELD, LET_GO = "keyboard held", "keyboard let go"
 
 
 def keyboard_log(prefix):
-    return [line.split(": ", 1)[1] for line in prefix.output().splitlines()
-            if line.startswith("pindoro.keyboard: ")]
+    """The hook's lines of the log (where the system has shortcut keys to
+    turn off, the log says so too)."""
+    lines = [line.split(": ", 1)[1] for line in prefix.output().splitlines()
+             if line.startswith("pindoro.keyboard: ")]
+    return [line for line in lines if line in (HELD, LET_GO)]
 
 
 def expect_keyboard_log(prefix, step, expected):
