@@ -38,6 +38,7 @@ import argparse
 import hashlib
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -333,25 +334,31 @@ def scenario_folders(args, prefix):
 
 # Two installs one after the other (None: no /D=, the setup's own choice):
 # where the second one goes. One install and one uninstall entry remain, and
-# uninstalling it leaves the prefix as before the first.
+# uninstalling it leaves the prefix as before the first. "by hand": the
+# first install's folder deleted before the second, its entry left behind.
 SECOND_CASES = [
-    ("into another folder", None, r"C:\Kids\Pindoro", r"C:\Kids\Pindoro"),
-    ("again with no folder: the one recorded", r"C:\Kids\Pindoro", None, r"C:\Kids\Pindoro"),
+    ("into another folder", None, r"C:\Kids\Pindoro", r"C:\Kids\Pindoro", False),
+    ("again with no folder: the one recorded", r"C:\Kids\Pindoro", None, r"C:\Kids\Pindoro",
+     False),
     ("beside the first, in a folder the first made", r"C:\Kids\Pindoro", r"C:\Kids\Other",
-     r"C:\Kids\Other"),
-    ("the same folder again", None, None, INSTALLED),
+     r"C:\Kids\Other", False),
+    ("the same folder again", None, None, INSTALLED, False),
+    ("over an entry whose folder was deleted by hand", None, r"C:\Kids\Pindoro",
+     r"C:\Kids\Pindoro", True),
 ]
 
 
 def scenario_second(args, prefix):
     prefix.run("cmd", "/c", "exit")
     shortcuts = prefix.c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
-    for name, first, second, where in SECOND_CASES:
+    for name, first, second, where, by_hand in SECOND_CASES:
         before = snapshot(prefix)
         for folder in (first, second):
             code = prefix.run(os.path.abspath(args.setup), "/S", *(["/D=" + folder] if folder else []))
             if code != 0:
                 raise Failure("%s: silent install into %s: exit code %d" % (name, folder, code))
+            if by_hand and folder is first:
+                shutil.rmtree(unix(prefix, first or INSTALLED))
         check_install(prefix, where)
         for folder in {first or INSTALLED, second or INSTALLED} - {where}:
             if os.path.exists(unix(prefix, folder)):
