@@ -18,10 +18,10 @@ wine-run.sh started (DISPLAY) in the prefix it made (WINEPREFIX).
     wine_setup.py folders --setup pindoro-setup.exe --work DIR
         installs with /D= into folders that are there or not: uninstalling
         removes the folders the setup made and keeps those that were there.
-    wine_setup.py second --setup pindoro-setup.exe --work DIR
-        installs twice, into the same folder or another: the earlier
-        install goes, one install and one uninstall entry stay, and its
-        uninstall leaves nothing behind.
+    wine_setup.py second --setup pindoro-setup.exe --into same|elsewhere --work DIR
+        installs twice, the second time into the first's folder or
+        elsewhere: the earlier install goes, one install and one uninstall
+        entry stay, and its uninstall leaves nothing behind.
     wine_setup.py pages --setup pindoro-setup.exe --program pindoro.exe --voice govcapi.dll
                   --texts window_texts.exe --language en|zh-TW --work DIR
         the setup run by hand over a running board: it asks for the board to
@@ -352,6 +352,8 @@ def scenario_second(args, prefix):
     prefix.run("cmd", "/c", "exit")
     shortcuts = prefix.c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
     for name, first, second, where, by_hand in SECOND_CASES:
+        if (where == (first or INSTALLED)) != (args.into == "same"):
+            continue
         before = snapshot(prefix)
         for folder in (first, second):
             code = prefix.run(os.path.abspath(args.setup), "/S", *(["/D=" + folder] if folder else []))
@@ -599,6 +601,8 @@ def main():
     parser.add_argument("--texts")
     parser.add_argument("--language", choices=sorted(PAGES), default="en")
     parser.add_argument("--folder", default="Pindoro")
+    parser.add_argument("--into", choices=["same", "elsewhere"], default="elsewhere",
+                        help="where the second install goes (second)")
     parser.add_argument("--work", required=True)
     return run_scenario(SCENARIOS, parser.parse_args())
 
