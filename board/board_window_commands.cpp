@@ -5,9 +5,11 @@
 #include "platform/window_commands.h"
 
 // The system's commands to move, size or minimise the window reach it here,
-// sent to its window procedure, before the toolkit acts on them.
+// sent to its window procedure, before the toolkit acts on them; so does a
+// minimise by another program, which is undone as a move is.
 bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
+    UndoOutsideMinimise(eventType, message);
     return IgnoreWindowCommand(eventType, message, result) ||
            QWidget::nativeEvent(eventType, message, result);
 }

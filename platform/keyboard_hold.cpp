@@ -19,6 +19,7 @@ KeyboardHold::KeyboardHold(QWidget* window) : QObject(window), window_(window)
 {
     if (!KeyboardCanBeHeld())
         return;
+    shortcuts_ = TurnOffShortcutKeys();
     retry_.setInterval(RetryMs);
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, &KeyboardHold::Follow);

@@ -6,3 +6,5 @@ bool IgnoreWindowCommand(const QByteArray&, void*, qintptr*)
 {
     return false;
 }
+
+void UndoOutsideMinimise(const QByteArray&, void*) {}

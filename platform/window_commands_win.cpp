@@ -24,6 +24,9 @@ bool IsIgnored(WPARAM command)
     return false;
 }
 
+// Set on a window once it has been shown and not minimised.
+constexpr wchar_t UpProperty[] = L"Pindoro.WasUp";
+
 } // namespace
 
 bool IgnoreWindowCommand(const QByteArray&, void* message, qintptr* result)
@@ -38,4 +41,25 @@ bool IgnoreWindowCommand(const QByteArray&, void* message, qintptr* result)
         return true;
     }
     return false;
+}
+
+void UndoOutsideMinimise(const QByteArray&, void* message)
+{
+    const MSG& msg = *static_cast<const MSG*>(message);
+    switch (msg.message) {
+    case WM_WINDOWPOSCHANGED:
+        if (IsWindowVisible(msg.hwnd) && !IsIconic(msg.hwnd))
+            SetPropW(msg.hwnd, UpProperty, msg.hwnd);
+        break;
+    case WM_SIZE:
+        // Posted: the minimise ends first, and the toolkit follows both.
+        if (msg.wParam == SIZE_MINIMIZED && GetPropW(msg.hwnd, UpProperty))
+            PostMessageW(msg.hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+        break;
+    case WM_NCDESTROY:
+        RemovePropW(msg.hwnd, UpProperty);
+        break;
+    default:
+        break;
+    }
 }

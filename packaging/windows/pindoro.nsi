@@ -65,6 +65,8 @@ LangString BoardRunning ${LANG_ENGLISH} "Pindoro is running. Close it (Alt+F4 on
 LangString BoardRunning ${LANG_TRADCHINESE} "Pindoro 正在執行。請先關閉它（在畫面上按 Alt+F4），再按「重試」。"
 LangString NotWritten ${LANG_ENGLISH} "Some files of Pindoro could not be written: it is not installed completely. Close Pindoro and run the setup again."
 LangString NotWritten ${LANG_TRADCHINESE} "有些 Pindoro 的檔案無法寫入，安裝並不完整。請關閉 Pindoro，再執行一次安裝程式。"
+LangString EarlierNotRemoved ${LANG_ENGLISH} "Pindoro is also installed in $R1, and could not be removed from there. Close Pindoro, uninstall it, and run the setup again."
+LangString EarlierNotRemoved ${LANG_TRADCHINESE} "Pindoro 也安裝在 $R1，但無法從那裡移除。請關閉 Pindoro，解除安裝後再執行一次安裝程式。"
 LangString NotRemoved ${LANG_ENGLISH} "Some files of Pindoro could not be removed: it is still installed. Close Pindoro and uninstall again."
 LangString NotRemoved ${LANG_TRADCHINESE} "有些 Pindoro 的檔案無法移除，程式仍在電腦上。請關閉 Pindoro，再解除安裝一次。"
 
@@ -134,9 +136,38 @@ Function FoldersToMake
   ${Loop}
 FunctionEnd
 
+; One install at a time: an earlier one in another folder is uninstalled
+; first, by its own uninstaller, so that its files, its entry and its
+; Start-menu entry never outlive it. The uninstaller runs from a copy in the
+; temporary folder, which removes its original and the folders it made
+; before it ends (un.RemoveUninstaller), and gives its exit code: nothing
+; of the earlier install is still going when the files are written.
+Function RemoveEarlierInstall
+  ReadRegStr $R1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $R1 == ""
+  ${OrIf} $R1 == "$INSTDIR"
+  ${OrIfNot} ${FileExists} "$R1\uninstall.exe"
+    Return ; none, this one, or gone by hand: its entry is written over
+  ${EndIf}
+  GetTempFileName $R2
+  CopyFiles /SILENT "$R1\uninstall.exe" $R2
+  ClearErrors
+  ExecWait '"$R2" /S _?=$R1' $R3
+  ${If} ${Errors}
+    StrCpy $R3 ${FAILED}
+  ${EndIf}
+  Delete $R2
+  ${If} $R3 != 0
+    SetErrorLevel ${FAILED}
+    MessageBox MB_OK|MB_ICONSTOP "$(EarlierNotRemoved)" /SD IDOK
+    Abort
+  ${EndIf}
+FunctionEnd
+
 Section
   ; The Start-menu entry is every user's, as the program is.
   SetShellVarContext all
+  Call RemoveEarlierInstall
   Call FoldersToMake
   ${If} $R9 == ""
     ; A setup over an earlier one keeps what that one made.

@@ -18,6 +18,11 @@ namespace
 {
 constexpr unsigned VkShift = 0x10, VkControl = 0x11, VkAlt = 0x12, VkLeftAlt = 0xA4;
 constexpr unsigned VkDelete = 0x2E, VkF1 = 0x70, VkF5 = 0x74, VkReturn = 0x0D, VkLeft = 0x25;
+constexpr unsigned VkBrowserSearch = 0xAA, VkMediaPlayPause = 0xB3, VkLaunchMail = 0xB4;
+constexpr unsigned VkVolumeMute = 0xAD, VkVolumeUp = 0xAF, VkLaunchApp2 = 0xB7, VkOem1 = 0xBA;
+constexpr unsigned VkSleep = 0x5F, VkSnapshot = 0x2C, VkInsert = 0x2D, VkBrowserBack = 0xA6;
+constexpr unsigned VkBrowserHome = 0xAC, VkMediaNext = 0xB0, VkLeftShift = 0xA0;
+constexpr unsigned VkRightMenu = 0xA5;
 } // namespace
 
 void KeyGuardTest::swallow_data()
@@ -47,6 +52,25 @@ void KeyGuardTest::swallow_data()
     row("Ctrl+Shift+Esc", Escape, Ctrl | Shift, true);
     row("Alt+Space", Space, Alt, true);
     row("Alt+Shift+Space", Space, Alt | Shift, true);
+    // Keys that start a program which takes the front.
+    row("PrintScreen", VkSnapshot, 0, true);
+    row("Alt+PrintScreen", VkSnapshot, Alt, true);
+    row("browser back, first of the browser keys", VkBrowserBack, 0, true);
+    row("browser search", VkBrowserSearch, 0, true);
+    row("browser home, last of the browser keys", VkBrowserHome, 0, true);
+    row("next track, first of the media keys", VkMediaNext, 0, true);
+    row("play/pause", VkMediaPlayPause, 0, true);
+    row("mail", VkLaunchMail, 0, true);
+    row("calculator, last of the launch keys", VkLaunchApp2, Shift, true);
+    // Their neighbours in the code table, which start nothing.
+    row("Insert, below PrintScreen", VkInsert, 0, false);
+    row("Delete, above it", VkDelete, 0, false);
+    row("right Alt, below the browser keys", VkRightMenu, 0, false);
+    row("left Shift", VkLeftShift, 0, false);
+    row("volume mute, just past the browser keys", VkVolumeMute, 0, false);
+    row("volume up, just before the media keys", VkVolumeUp, 0, false);
+    row("the ;: key, past the launch keys", VkOem1, 0, false);
+    row("sleep, left to the system", VkSleep, 0, false);
     // The ways out and in: Alt+F4 quits, Ctrl+Space switches the input method.
     row("Alt+F4", F4, Alt, false);
     row("Ctrl+Space", Space, Ctrl, false);

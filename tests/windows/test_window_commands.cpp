@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board's window on Windows, with the windows platform plug-in on an X
-// server under Wine: no system menu, topmost, and the system's window
-// commands ignored but its close command.
+// server under Wine: no system menu, topmost, the system's window commands
+// ignored but close and restore, and a minimise by another program undone.
 
 #include "board/board_form.h"
 #include "platform/input_method.h"
@@ -21,9 +21,28 @@ HWND Handle(QWidget& window)
 }
 
 struct ShownBoard {
-    ShownBoard() : board(BoardEnvironment{{}, PlatformInputMethods()}) { board.show(); }
+    explicit ShownBoard(bool minimised = false)
+        : board(BoardEnvironment{{}, PlatformInputMethods()})
+    {
+        if (minimised)
+            board.showMinimized();
+        else
+            board.show();
+    }
     TForm1 board;
 };
+
+QRect WindowRect(HWND hwnd)
+{
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+QRect ScreenRect()
+{
+    return QRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
 
 } // namespace
 
@@ -35,6 +54,8 @@ private slots:
     void commandsIgnored_data();
     void commandsIgnored();
     void restoreCommandRestores();
+    void minimiseUndone_data();
+    void minimiseUndone();
     void closeCommandCloses();
 };
 
@@ -83,14 +104,51 @@ void WindowCommandsTest::commandsIgnored()
 
 void WindowCommandsTest::restoreCommandRestores()
 {
-    // A board minimised some other way comes back, as from its taskbar button.
-    ShownBoard shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.board, WineWait));
+    // A board started minimised stays so, and comes back as from its
+    // taskbar button.
+    ShownBoard shown(true);
     const HWND hwnd = Handle(shown.board);
-    ShowWindow(hwnd, SW_MINIMIZE);
-    QTRY_VERIFY_WITH_TIMEOUT(IsIconic(hwnd), WineWait);
+    QTRY_VERIFY_WITH_TIMEOUT(IsWindowVisible(hwnd) && IsIconic(hwnd), WineWait);
+    QTest::qWait(500); // time for an undo that should not come
+    QVERIFY2(IsIconic(hwnd), "a board started minimised came back by itself");
     SendMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
     QTRY_VERIFY_WITH_TIMEOUT(!IsIconic(hwnd), WineWait);
+    QTRY_COMPARE_WITH_TIMEOUT(WindowRect(hwnd), ScreenRect(), WineWait);
+}
+
+void WindowCommandsTest::minimiseUndone_data()
+{
+    QTest::addColumn<bool>("startedMinimised");
+    QTest::addColumn<int>("show");
+    QTest::newRow("minimised without activation") << false << int(SW_SHOWMINNOACTIVE);
+    QTest::newRow("minimised") << false << int(SW_MINIMIZE);
+    QTest::newRow("minimised and activated") << false << int(SW_SHOWMINIMIZED);
+    QTest::newRow("forced minimised") << false << int(SW_FORCEMINIMIZE);
+    QTest::newRow("started minimised, restored, minimised again")
+        << true << int(SW_SHOWMINNOACTIVE);
+}
+
+void WindowCommandsTest::minimiseUndone()
+{
+    // What another program's ShowWindow does, which no window command
+    // announces: the board comes back over its screen.
+    QFETCH(bool, startedMinimised);
+    QFETCH(int, show);
+    ShownBoard shown(startedMinimised);
+    const HWND hwnd = Handle(shown.board);
+    if (startedMinimised) {
+        QTRY_VERIFY_WITH_TIMEOUT(IsWindowVisible(hwnd) && IsIconic(hwnd), WineWait);
+        SendMessageW(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.board, WineWait));
+    QTRY_COMPARE_WITH_TIMEOUT(WindowRect(hwnd), ScreenRect(), WineWait);
+
+    ShowWindow(hwnd, show);
+    QVERIFY(IsIconic(hwnd));
+    QTRY_VERIFY_WITH_TIMEOUT(!IsIconic(hwnd), WineWait);
+    QTRY_COMPARE_WITH_TIMEOUT(WindowRect(hwnd), ScreenRect(), WineWait);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.board.windowState() & Qt::WindowFullScreen, WineWait);
+    QVERIFY(shown.board.isVisible());
 }
 
 void WindowCommandsTest::closeCommandCloses()

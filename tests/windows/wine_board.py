@@ -14,9 +14,11 @@ started (DISPLAY) in the prefix it made (WINEPREFIX).
         Alt+F4 ends the board with exit code 0.
     wine_board.py keys --program pindoro.exe --voice govcapi.dll --work DIR
         the board holds the keyboard (its low-level hook) while in front:
-        the shell's keys never reach it, its own keys, Ctrl+Space and Alt+F4
-        do; the hook goes when another program comes to the front, comes
-        back with the board, and goes at exit.
+        the shell's keys (chords pressed as a hand does) never reach a hook
+        installed before the board's, its own keys, Ctrl+Space and Alt+F4
+        reach the board; minimised or moved by another program, the board
+        comes back over the screen; the hook goes when another program
+        comes to the front, comes back with the board, and goes at exit.
     wine_board.py scaled --program pindoro.exe --voice govcapi.dll --work DIR
         the board at 150 % (LogPixels 144) on the 1280x1024 screen: the layout
         shrunk onto it, and the last pixel column and row open the edge panels.
@@ -314,8 +316,11 @@ HELD, LET_GO = "keyboard held", "keyboard let go"
 
 
 def keyboard_log(prefix):
-    return [line.split(": ", 1)[1] for line in prefix.output().splitlines()
-            if line.startswith("pindoro.keyboard: ")]
+    """The hook's lines of the log (where the system has shortcut keys to
+    turn off, the log says so too)."""
+    lines = [line.split(": ", 1)[1] for line in prefix.output().splitlines()
+             if line.startswith("pindoro.keyboard: ")]
+    return [line for line in lines if line in (HELD, LET_GO)]
 
 
 def expect_keyboard_log(prefix, step, expected):
@@ -331,27 +336,143 @@ def focused_window():
     return x("xdotool", "getwindowfocus", "-f").strip()
 
 
-# Keys the hook keeps from the shell, each followed by a key of the board's:
-# only that key's words are heard, so the first never reached the board
-# (Alt+Space would paint, and the window menu would hold up the keys after it)
-# and the board is still in front.
-SWALLOWED = [["alt+space"], ["alt+Tab"], ["shift+alt+Tab"], ["alt+Escape"], ["ctrl+Escape"],
-             ["ctrl+shift+Escape"], ["super"], ["Super_R"], ["Menu"]]
+# Keys the hook keeps from the shell, with the virtual-key code the shell
+# would see: each is followed by a key of the board's, of which only the
+# words are heard, so the first never reached the board (Alt+Space would
+# paint, and the window menu would hold up the keys after it), the board is
+# still in front, and a hook installed before the board's (key_watch.exe)
+# never saw it.
+SWALLOWED = [("alt+space", 0x20), ("alt+Tab", 0x09), ("shift+alt+Tab", 0x09),
+             ("alt+Escape", 0x1B), ("ctrl+Escape", 0x1B), ("ctrl+shift+Escape", 0x1B),
+             ("super", 0x5B), ("Super_R", 0x5C), ("Menu", 0x5D), ("Print", 0x2C),
+             ("alt+Print", 0x2C), ("XF86Mail", 0xB4), ("XF86Back", 0xA6), ("XF86Search", 0xAA),
+             ("XF86AudioPlay", 0xB3), ("XF86AudioNext", 0xB0), ("XF86AudioMedia", 0xB5),
+             # Wine's X keyboard gives these no key code of their own (the
+             # calculator key arrives as F13): sent through SendInput.
+             ("send:AC", 0xAC), ("send:B6", 0xB6), ("send:B7", 0xB7)]
+# Keys the shell keeps seeing: the volume is the parent's.
+PASSED = [("XF86AudioRaiseVolume", 0xAF)]
+
+
+KEY_SEND = [None, None]  # key_send.exe and the environment to run it in
+
+
+def press(chord):
+    """A chord as a hand presses it: each modifier down, a pause, the key, the
+    modifiers up. Sent in one go (xdotool key alt+Tab), Wine's view of the
+    modifiers lags behind the key, and the chord would reach the board
+    whether or not a hook keeps it. "send:VK" goes through SendInput."""
+    if chord.startswith("send:"):
+        subprocess.run(["wine", KEY_SEND[0], chord[5:]], env=KEY_SEND[1], check=True,
+                       capture_output=True)
+        return
+    *held, key = chord.split("+")
+    argv = []
+    for modifier in held:
+        argv += ["keydown", modifier, "sleep", "0.1"]
+    argv += ["key", key]
+    for modifier in reversed(held):
+        argv += ["sleep", "0.1", "keyup", modifier]
+    x("xdotool", *argv)
+
+
+class KeyWatch:
+    """key_watch.exe: the keys that reach a low-level hook installed before
+    the board's, as the shell's would."""
+
+    def __init__(self, prefix, program):
+        self.path = os.path.join(prefix.work, "keys-seen.txt")
+        with open(self.path, "w") as out:
+            self.process = subprocess.Popen(["wine", program], cwd=prefix.work, env=prefix.env,
+                                            stdout=out, stderr=subprocess.DEVNULL)
+        wait_for("the key watcher's hook", lambda: "ready" in self.lines())
+
+    def lines(self):
+        with open(self.path) as seen:
+            return [line.strip() for line in seen]
+
+    def mark(self):
+        return len(self.lines())
+
+    def seen(self, mark, vk):
+        return [line for line in self.lines()[mark:] if line.endswith(" %02X" % vk)]
+
+    def expect(self, step, mark, vk, wanted):
+        """Waits for key vk past `mark` when `wanted`; else checks it is absent
+        once the key after it (the board's digit) has come."""
+        if wanted:
+            try:
+                wait_for(step, lambda: self.seen(mark, vk))
+            except Failure:
+                raise Failure("%s: the hook before the board's never saw key %02X; it saw %s"
+                              % (step, vk, self.lines()[mark:]))
+        elif self.seen(mark, vk):
+            raise Failure("%s: key %02X reached the hook before the board's: %s"
+                          % (step, vk, self.lines()[mark:]))
+
+    def calibrate(self):
+        """Every key of the tables reaches the watcher while its own window is
+        in front: Wine knows each key, and the test sees what the hook keeps."""
+        x("xdotool", "mousemove", "100", "100")
+        unseen = []
+        for chord, vk in SWALLOWED + PASSED:
+            mark = self.mark()
+            press(chord)
+            try:
+                self.expect("with no board, %s" % chord, mark, vk, True)
+            except Failure as failure:
+                unseen.append(str(failure))
+        if unseen:
+            raise Failure("; ".join(unseen))
+        print("ok: with no board in front, the watcher sees all %d keys"
+              % len(SWALLOWED + PASSED), flush=True)
+
+
+def board_state(prefix, show):
+    run = subprocess.run(["wine", show, "state"], env=prefix.env, capture_output=True, text=True)
+    out = run.stdout.split()
+    if len(out) != 9:
+        return "no board's window (exit code %d, %r)" % (run.returncode, run.stdout)
+    return {"iconic": out[1] == "1", "foreground": out[3] == "1",
+            "rect": tuple(int(v) for v in out[5:])}
 
 
 def scenario_keys(args, prefix):
     prefix.place_voice(args.voice)
     prefix.env["WINEQT_LOGGING_RULES"] = "pindoro.keyboard.debug=true"
+    KEY_SEND[:] = [os.path.abspath(args.send), prefix.env]
+    watch = KeyWatch(prefix, os.path.abspath(args.watch))
+    watch.calibrate()
+    show = os.path.abspath(args.show)
+    # Out of the way, or the system would bring it to the front, not the
+    # board, once notepad below has closed.
+    subprocess.run(["wine", show, "hide", "key watch"], env=prefix.env, check=True,
+                   capture_output=True)
     board = Board(prefix, os.path.abspath(args.program))
     board.started()
     own = focused_window()
     expect_keyboard_log(prefix, "the hook installed with the board in front", [HELD])
-    for n, keys in enumerate(SWALLOWED):
+    digit_vk = 0x30
+
+    def kept(chord, vk, n):
         digit = str(n % 9 + 1)
-        board.key(" ".join(keys) + ", then " + digit, keys + [digit], say(digit))
+        mark = watch.mark()
+        press(chord)
+        board.key(chord + ", then " + digit, [digit], say(digit))
+        watch.expect(chord + ": the digit after it", mark, digit_vk + int(digit), True)
+        watch.expect(chord, mark, vk, False)
         if focused_window() != own:
             raise Failure("after %s: the focus is on window %s, not the board's %s"
-                          % (" ".join(keys), focused_window(), own))
+                          % (chord, focused_window(), own))
+
+    for n, (chord, vk) in enumerate(SWALLOWED):
+        kept(chord, vk, n)
+    for chord, vk in PASSED:
+        mark = watch.mark()
+        press(chord)
+        watch.expect("%s with the board in front" % chord, mark, vk, True)
+    print("ok: %d keys kept from the shell, %d passed" % (len(SWALLOWED), len(PASSED)), flush=True)
+
     # Moved by another program, the board goes back over the screen.
     x("xdotool", "windowmove", board.window, "200", "150")
     want = (0, 0, board.width, board.height)
@@ -364,17 +485,39 @@ def scenario_keys(args, prefix):
     except Failure:
         raise Failure("moved: window geometry %s, expected %s" % (geometry(), want))
     print("ok: moved by another program, the board is back over the screen", flush=True)
+
+    # Minimised by another program, likewise, and in front again.
+    subprocess.run(["wine", show, "minimise"], env=prefix.env, check=True, capture_output=True)
+    up = {"iconic": False, "foreground": True, "rect": want}
+    try:
+        wait_for("the board back from the minimise", lambda: board_state(prefix, show) == up)
+    except Failure:
+        raise Failure("minimised: the board is %s, expected %s" % (board_state(prefix, show), up))
+    expect_keyboard_log(prefix, "the hook let go while minimised, back with the board",
+                        [HELD, LET_GO, HELD])
+    x("xdotool", "mousemove", str(board.width // 2), str(board.height - 40))
+    kept("alt+Tab", 0x09, 3)
+    print("ok: minimised by another program, the board is back over the screen, in front",
+          flush=True)
+
     # Alt+Space, then C would close the board through the window menu; C is
     # the board's own key instead.
-    board.key("alt+space, then c", ["alt+space", "c"], say(CHANGE_WORD))
+    press("alt+space")
+    board.key("alt+space, then c", ["c"], say(CHANGE_WORD))
     # The Windows key held while R goes by: the shell never saw it, the board sees R.
-    board.key("super+r", ["super+r"], say(PALETTE[0][0]), [(128 + 84, 108 + 84, RED)])
+    mark = watch.mark()
+    press("super+r")
+    board.expect_calls("super+r", say(PALETTE[0][0]))
+    board.expect_screen("super+r: shown", [(128 + 84, 108 + 84, RED)])
+    watch.expect("super+r", mark, 0x5B, False)
     # Ctrl+Space is the input method's, and reaches the board as a space.
-    board.key("ctrl+space", ["ctrl+space"], say(PALETTE[0][0]))
+    press("ctrl+space")
+    board.expect_calls("ctrl+space", say(PALETTE[0][0]))
 
     # Another program in front: the hook goes, and comes back with the board.
     other = prefix.start("notepad")
-    expect_keyboard_log(prefix, "the hook removed with notepad in front", [HELD, LET_GO])
+    expect_keyboard_log(prefix, "the hook removed with notepad in front",
+                        [HELD, LET_GO, HELD, LET_GO])
     # Closed as its close button would, which the board's cover leaves out of reach.
     subprocess.run(["wine", "taskkill", "/im", "notepad.exe"], env=prefix.env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=DEADLINE)
@@ -382,10 +525,11 @@ def scenario_keys(args, prefix):
         other.wait(DEADLINE)
     except subprocess.TimeoutExpired:
         raise Failure("notepad did not end on taskkill")
-    expect_keyboard_log(prefix, "the hook back with the board", [HELD, LET_GO, HELD])
-    board.key("alt+space, then 7", ["alt+space", "7"], say("7"))
+    expect_keyboard_log(prefix, "the hook back with the board", [HELD, LET_GO] * 2 + [HELD])
+    kept("alt+space", 0x20, 6)
     board.quit()
-    expect_keyboard_log(prefix, "the hook removed at exit", [HELD, LET_GO, HELD, LET_GO])
+    expect_keyboard_log(prefix, "the hook removed at exit", [HELD, LET_GO] * 3)
+    watch.process.kill()
 
 
 def scenario_minimised(args, prefix):
@@ -451,6 +595,9 @@ def main():
     parser.add_argument("--program")
     parser.add_argument("--voice", required=True)
     parser.add_argument("--launcher", help="what starts the board minimised")
+    parser.add_argument("--watch", help="key_watch.exe (keys)")
+    parser.add_argument("--show", help="window_show.exe (keys)")
+    parser.add_argument("--send", help="key_send.exe (keys)")
     parser.add_argument("--work", required=True)
     return run_scenario(SCENARIOS, parser.parse_args())
 

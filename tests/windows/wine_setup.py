@@ -18,6 +18,10 @@ wine-run.sh started (DISPLAY) in the prefix it made (WINEPREFIX).
     wine_setup.py folders --setup pindoro-setup.exe --work DIR
         installs with /D= into folders that are there or not: uninstalling
         removes the folders the setup made and keeps those that were there.
+    wine_setup.py second --setup pindoro-setup.exe --into same|elsewhere --work DIR
+        installs twice, the second time into the first's folder or
+        elsewhere: the earlier install goes, one install and one uninstall
+        entry stay, and its uninstall leaves nothing behind.
     wine_setup.py pages --setup pindoro-setup.exe --program pindoro.exe --voice govcapi.dll
                   --texts window_texts.exe --language en|zh-TW --work DIR
         the setup run by hand over a running board: it asks for the board to
@@ -34,6 +38,7 @@ import argparse
 import hashlib
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -44,7 +49,8 @@ import wine_voice  # noqa: E402
 
 INSTALLED = r"C:\Program Files (x86)\Pindoro"
 UNINSTALL_KEY = r"Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Pindoro"
-SHIPPED = ["pindoro.exe", "pindoro-recorder.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "libstdc++-6.dll",
+SHIPPED = ["pindoro.exe", "pindoro-recorder.exe", "pindoro-shortcuts.exe", "Qt6Core.dll", "Qt6Gui.dll",
+            "Qt6Widgets.dll", "libstdc++-6.dll",
            "libgcc_s_dw2-1.dll", "libwinpthread-1.dll", r"platforms\qwindows.dll",
            r"styles\qwindowsvistastyle.dll", "uninstall.exe",
            # The board's own voice.
@@ -328,6 +334,54 @@ def scenario_folders(args, prefix):
         print("ok: %s: %s installed and uninstalled, the folders as before" % (name, folder), flush=True)
 
 
+# Two installs one after the other (None: no /D=, the setup's own choice):
+# where the second one goes. One install and one uninstall entry remain, and
+# uninstalling it leaves the prefix as before the first. "by hand": the
+# first install's folder deleted before the second, its entry left behind.
+SECOND_CASES = [
+    ("into another folder", None, r"C:\Kids\Pindoro", r"C:\Kids\Pindoro", False),
+    ("again with no folder: the one recorded", r"C:\Kids\Pindoro", None, r"C:\Kids\Pindoro",
+     False),
+    ("beside the first, in a folder the first made", r"C:\Kids\Pindoro", r"C:\Kids\Other",
+     r"C:\Kids\Other", False),
+    ("the same folder again", None, None, INSTALLED, False),
+    ("over an entry whose folder was deleted by hand", None, r"C:\Kids\Pindoro",
+     r"C:\Kids\Pindoro", True),
+]
+
+
+def scenario_second(args, prefix):
+    prefix.run("cmd", "/c", "exit")
+    shortcuts = prefix.c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
+    for name, first, second, where, by_hand in SECOND_CASES:
+        if (where == (first or INSTALLED)) != (args.into == "same"):
+            continue
+        before = snapshot(prefix)
+        for folder in (first, second):
+            code = prefix.run(os.path.abspath(args.setup), "/S", *(["/D=" + folder] if folder else []))
+            if code != 0:
+                raise Failure("%s: silent install into %s: exit code %d" % (name, folder, code))
+            if by_hand and folder is first:
+                shutil.rmtree(unix(prefix, first or INSTALLED))
+        check_install(prefix, where)
+        for folder in {first or INSTALLED, second or INSTALLED} - {where}:
+            if os.path.exists(unix(prefix, folder)):
+                raise Failure("%s: the earlier install is still in %s: %s"
+                              % (name, folder, sorted(os.listdir(unix(prefix, folder)))))
+        links = sorted(f for f in os.listdir(shortcuts) if f.endswith(".lnk"))
+        if links != ["Pindoro.lnk"]:
+            raise Failure("%s: Start-menu entries %s" % (name, links))
+        code = quiet_uninstall(prefix)
+        if code != 0:
+            raise Failure("%s: silent uninstall: exit code %d" % (name, code))
+        changed = differences(before, snapshot(prefix))
+        if changed:
+            raise Failure("%s: after uninstalling, not as before the first install: %s"
+                          % (name, changed))
+        print("ok: %s: one install, in %s, and nothing left after its uninstall" % (name, where),
+              flush=True)
+
+
 # What each page says, by language: the window's title, and phrases of the
 # page that show it is the right one in the right language.
 PAGES = {
@@ -537,7 +591,7 @@ def scenario_pages(args, prefix):
 
 
 SCENARIOS = {"silent": scenario_silent, "own-voice": scenario_own_voice,
-             "folders": scenario_folders, "pages": scenario_pages}
+             "folders": scenario_folders, "second": scenario_second, "pages": scenario_pages}
 
 
 def main():
@@ -549,6 +603,8 @@ def main():
     parser.add_argument("--texts")
     parser.add_argument("--language", choices=sorted(PAGES), default="en")
     parser.add_argument("--folder", default="Pindoro")
+    parser.add_argument("--into", choices=["same", "elsewhere"], default="elsewhere",
+                        help="where the second install goes (second)")
     parser.add_argument("--work", required=True)
     return run_scenario(SCENARIOS, parser.parse_args())
 
