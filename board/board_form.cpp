@@ -10,6 +10,7 @@
 #include "board/fonts.h"
 #include "board/palette.h"
 #include "board/panel.h"
+#include "board/phrase_gate.h"
 #include "board/phrases.h"
 #include "board/screen_cover.h"
 #include "board/shape.h"
@@ -75,6 +76,7 @@ BoardEnvironment::~BoardEnvironment() = default;
 
 TForm1::TForm1(BoardEnvironment environment, QWidget* parent)
     : QWidget(parent), ImeMode(TImeMode::imDontCare), voice_(std::make_unique<SpeechBinding>()),
+      phrases_(std::make_unique<PhraseGate>(*voice_)),
       inputMethods_(std::move(environment.inputMethods)),
       voicePlaces_(std::move(environment.voicePlaces))
 {
@@ -244,17 +246,18 @@ void TForm1::StartingLook()
 
 void TForm1::FormDestroy()
 {
+    phrases_->Drop();
     voice_->Unload();
 }
 
 void TForm1::Speak(const Text& text) const
 {
-    voice_->Speak(text);
+    phrases_->Speak(text);
 }
 
 void TForm1::StopSpeaking() const
 {
-    voice_->Stop();
+    phrases_->Stop();
 }
 
 void TForm1::BringToFront(Shape* shape)

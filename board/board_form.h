@@ -14,6 +14,7 @@
 
 class InputMethods;
 class Panel;
+class PhraseGate;
 class Shape;
 class SpeechBinding;
 enum class TImeMode;
@@ -138,6 +139,7 @@ private:
     LayoutScale layout_;
     PlaceCarrier shapePlaces_;
     std::unique_ptr<SpeechBinding> voice_;
+    std::unique_ptr<PhraseGate> phrases_; // between the board and voice_
     std::unique_ptr<InputMethods> inputMethods_;
     std::vector<std::string> voicePlaces_;
     bool created_ = false;

@@ -19,7 +19,7 @@ set -euo pipefail
 # file: CPack's Debian generator types the packaged files with it.
 run_packages=(
   build-essential cmake pkg-config file
-  qt6-base-dev libxkbcommon-x11-dev libxcb1-dev
+  qt6-base-dev qt6-base-private-dev libxkbcommon-x11-dev libxcb1-dev
   libespeak-ng-dev espeak-ng-data
   fonts-arphic-ukai fonts-lato fonts-dejavu-core
   qt6-wayland x11-xserver-utils cage xwayland

@@ -3,13 +3,17 @@
 // A stand-in voice library for the tests: it speaks nothing and records every
 // call, in memory (read through RecordedCalls) and, when the environment names
 // a file in PINDORO_TEST_VOICE_LOG, appended to that file as it happens.
+// PINDORO_TEST_VOICE_CALL_MS makes every call take that long, as a loaded
+// machine or a faulty outside library may.
 //
 // One line per call: "stop", or "text" followed by the bytes of the text in
 // hex ("text acf5a6e2" for 紅色, "text" alone for an empty text).
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #if defined(_WIN32)
 #define RECORDER_EXPORT extern "C" __declspec(dllexport)
@@ -35,8 +39,15 @@ std::string& Calls()
     return calls;
 }
 
+void TakeTime()
+{
+    if (const char* ms = std::getenv("PINDORO_TEST_VOICE_CALL_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(ms)));
+}
+
 void Record(const std::string& line)
 {
+    TakeTime();
     Calls() += line;
     Calls() += '\n';
     if (const char* path = std::getenv("PINDORO_TEST_VOICE_LOG")) {
