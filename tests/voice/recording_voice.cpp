@@ -3,8 +3,9 @@
 // A stand-in voice library for the tests: it speaks nothing and records every
 // call, in memory (read through RecordedCalls) and, when the environment names
 // a file in PINDORO_TEST_VOICE_LOG, appended to that file as it happens.
-// PINDORO_TEST_VOICE_CALL_MS makes every call take that long, as a loaded
-// machine or a faulty outside library may.
+// PINDORO_TEST_VOICE_CALL_MS makes every call take that many milliseconds,
+// as a loaded machine or a faulty outside library may; "@<file>" takes them
+// from that file at each call, none while it does not exist.
 //
 // One line per call: "stop", or "text" followed by the bytes of the text in
 // hex ("text acf5a6e2" for 紅色, "text" alone for an empty text).
@@ -39,10 +40,24 @@ std::string& Calls()
     return calls;
 }
 
+long CallMs()
+{
+    const char* ms = std::getenv("PINDORO_TEST_VOICE_CALL_MS");
+    if (!ms || *ms != '@')
+        return ms ? std::atol(ms) : 0;
+    long fromFile = 0;
+    if (FILE* file = std::fopen(ms + 1, "r")) {
+        if (std::fscanf(file, "%ld", &fromFile) != 1)
+            fromFile = 0;
+        std::fclose(file);
+    }
+    return fromFile;
+}
+
 void TakeTime()
 {
-    if (const char* ms = std::getenv("PINDORO_TEST_VOICE_CALL_MS"))
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(ms)));
+    if (const long ms = CallMs(); ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void Record(const std::string& line)
