@@ -5,6 +5,7 @@
 
 #include "board/after_first_frame.h"
 #include "board/application_title.h"
+#include "board/edge_clicks.h"
 #include "board/edge_pointer.h"
 #include "board/exception_display.h"
 #include "board/fonts.h"
@@ -163,6 +164,11 @@ void TForm1::BuildDesignControls()
     QPalette navy = NPanel->palette();
     navy.setColor(QPalette::WindowText, ToQColor(NavyColor));
     NPanel->setPalette(navy);
+
+    // A click against the screen's edge goes to the control beside it.
+    new EdgeClicks(NPanel, EdgeClicks::Stack::Column);
+    new EdgeClicks(CPanel, EdgeClicks::Stack::Column);
+    new EdgeClicks(SPanel, EdgeClicks::Stack::Row);
 
     connect(SPanel, &Panel::mouseMoved, this, &TForm1::SPanelMouseMove);
     connect(CPanel, &Panel::mouseMoved, this, &TForm1::CPanelMouseMove);
