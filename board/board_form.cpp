@@ -17,12 +17,14 @@
 #include "board/shape.h"
 #include "platform/ime_activation.h"
 #include "platform/input_method.h"
+#include "platform/window_backdrop.h"
 #include "voice/speech_binding.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+#include <qpa/qplatformscreen.h>
 
 namespace
 {
@@ -329,9 +331,25 @@ void TForm1::FitLayout()
         SPanel->resize(SPanel->width(), layout_(OpenTopHeight));
 }
 
+void TForm1::PaintBackdrop()
+{
+    // A window manager sizes the window to its screen in device pixels, and
+    // Qt draws a whole number of logical ones: what lies past them is a last
+    // column under the right strip's dark edge line, or else a last row
+    // along the board's foot.
+    const QScreen* shownOn = screen();
+    if (!windowHandle() || !shownOn || !shownOn->handle())
+        return;
+    const QSize drawn = size() * devicePixelRatioF();
+    const bool columnShort = drawn.width() < shownOn->handle()->geometry().width();
+    SetWindowBackdrop(this, (columnShort ? ToQColor(Panel::EdgeDark) : ToQColor(BoardColor)).rgb(),
+                      drawn);
+}
+
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    PaintBackdrop();
     FitLayout();
     AlignEdgePanels();
     FormResize();
@@ -342,6 +360,7 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    PaintBackdrop();
     if (QWindow* window = windowHandle()) {
         window->installEventFilter(this);
         // Installed after the board's own filter, so that it runs first.

@@ -134,6 +134,8 @@ private:
     // Shrinks the layout to fit a window smaller than it, or gives it back
     // its own size.
     void FitLayout();
+    // Colours the device pixels past the window's logical size.
+    void PaintBackdrop();
 
     ShapeDrag drag_;
     LayoutScale layout_;
