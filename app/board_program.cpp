@@ -47,6 +47,7 @@ int RunBoardProgram(int argc, char** argv, WindowIcon icon)
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
 
+    ProvideRuntimeFolder();
     StartGuard guard;
     PindoroApplication app(qtArgc, qtArgv);
     guard.Started();
