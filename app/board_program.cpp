@@ -12,6 +12,7 @@
 #include "board/screen_cover.h"
 #include "platform/keyboard_hold.h"
 #include "platform/one_board.h"
+#include "platform/stop_watch.h"
 
 #include <memory>
 
@@ -48,6 +49,8 @@ int RunBoardProgram(int argc, char** argv, WindowIcon icon)
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
 
     ProvideRuntimeFolder();
+    // Before the application starts any thread: the watcher is forked.
+    StopWatch stopWatch;
     StartGuard guard;
     PindoroApplication app(qtArgc, qtArgv);
     guard.Started();

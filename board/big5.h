@@ -7,8 +7,7 @@
 
 #include <QString>
 
-// Conversions between Qt's Unicode strings and the board's Big5 texts, done by
-// the platform's own converter.
+// Qt's Unicode strings as the board's Big5 texts and back (big5/big5.h).
 Text ToBig5(const QString& text);
 QString FromBig5(const Text& text);
 

@@ -15,6 +15,7 @@
 #include "board/phrases.h"
 #include "board/screen_cover.h"
 #include "board/shape.h"
+#include "board/touch_play.h"
 #include "platform/ime_activation.h"
 #include "platform/input_method.h"
 #include "platform/window_backdrop.h"
@@ -57,7 +58,7 @@ constexpr QRect InitializeButton(636, 12, 241, 65);
 constexpr int ButtonCaptionHeight = 27;
 constexpr int NumberCaptionHeight = 64;
 
-// Where the board was laid out by its designer; the window then covers its screen.
+// The place and size the layout's lengths are given for; the window then covers its screen.
 constexpr QRect DesignGeometry(217, 188, 773, 450);
 
 } // namespace
@@ -83,6 +84,7 @@ TForm1::TForm1(BoardEnvironment environment, QWidget* parent)
       inputMethods_(std::move(environment.inputMethods)),
       voicePlaces_(std::move(environment.voicePlaces))
 {
+    touch_ = new TouchPlay(this);
     BuildDesignControls();
     try {
         FormCreate();
@@ -366,6 +368,8 @@ void TForm1::showEvent(QShowEvent* event)
         // Installed after the board's own filter, so that it runs first.
         if (!window->findChild<EdgePointer*>(QString(), Qt::FindDirectChildrenOnly))
             new EdgePointer(window);
+        // Last, so that it sees the touches and the mouse made of them first.
+        touch_->Watch(window);
     }
     // The keyboard focus taken, not left to follow the pointer as it does
     // with no window manager: keys reach the board wherever the pointer is.
@@ -418,11 +422,15 @@ void TForm1::SPanelMouseMove()
     SetEdgeHeight(SPanel, layout_(OpenTopHeight));
 }
 
+// A panel a finger is still on stays open under it.
 void TForm1::FormMouseMove()
 {
-    SetEdgeWidth(CPanel, ClosedSize);
-    SetEdgeWidth(NPanel, ClosedSize);
-    SetEdgeHeight(SPanel, ClosedSize);
+    if (!touch_->HoldsOpen(CPanel))
+        SetEdgeWidth(CPanel, ClosedSize);
+    if (!touch_->HoldsOpen(NPanel))
+        SetEdgeWidth(NPanel, ClosedSize);
+    if (!touch_->HoldsOpen(SPanel))
+        SetEdgeHeight(SPanel, ClosedSize);
 }
 
 void TForm1::FormShow()

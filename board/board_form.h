@@ -17,6 +17,7 @@ class Panel;
 class PhraseGate;
 class Shape;
 class SpeechBinding;
+class TouchPlay;
 enum class TImeMode;
 
 // Counters of the board's key handler, kept for the life of the program.
@@ -47,7 +48,7 @@ public:
     explicit TForm1(BoardEnvironment environment = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Design-time controls.
+    // The controls the window is built with: the edge panels and what lies on them.
     Panel* CPanel = nullptr;
     Panel* NPanel = nullptr;
     Panel* SPanel = nullptr;
@@ -138,6 +139,7 @@ private:
     void PaintBackdrop();
 
     ShapeDrag drag_;
+    TouchPlay* touch_ = nullptr; // the fingers on a touch screen
     LayoutScale layout_;
     PlaceCarrier shapePlaces_;
     std::unique_ptr<SpeechBinding> voice_;

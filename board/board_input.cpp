@@ -8,6 +8,7 @@
 #include "board/panel.h"
 #include "board/phrases.h"
 #include "board/shape.h"
+#include "board/touch_play.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -174,7 +175,9 @@ void TForm1::Shape1MouseDown(Shape* sender, Qt::MouseButton button, int x, int y
         sender->setPenColor(next);
         return;
     }
-    drag_.Begin(sender, button, QPoint(x, y));
+    // A shape a finger drags is not taken from it.
+    if (!touch_->Drags(sender))
+        drag_.Begin(sender, button, QPoint(x, y));
 }
 
 // The sender is dropped: while a button is held Qt sends every move to the

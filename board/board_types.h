@@ -10,7 +10,8 @@
 // A colour as the board stores it: 0x00BBGGRR, red in the low byte.
 using TColor = std::uint32_t;
 
-// Shape kinds, numbered as the board's shape controls have always numbered them.
+// Shape kinds, numbered as the platform's shape enumeration numbers them (the board uses
+// square, rounded square and circle).
 enum class TShapeType {
     stRectangle = 0,
     stSquare = 1,
@@ -31,5 +32,6 @@ constexpr TColor RgbToTColor(int red, int green, int blue)
 
 inline QColor ToQColor(TColor c)
 {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }

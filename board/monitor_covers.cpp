@@ -3,6 +3,7 @@
 #include "board/monitor_covers.h"
 
 #include "board/screen_changes.h"
+#include "platform/cover_window.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -22,9 +23,18 @@ constexpr Qt::WindowFlags CoverFlags = Qt::FramelessWindowHint | Qt::WindowStays
                                        Qt::Window;
 #endif
 
+constexpr int BackAfterMs = 100;
+
 } // namespace
 
-MonitorCover::MonitorCover(QScreen* screen, const QColor& color) : QWidget(nullptr, CoverFlags)
+QRegion CoverRegion(const QRect& monitor, const QRect& own)
+{
+    return QRegion(monitor.translated(-monitor.topLeft())) -
+           QRegion(own.translated(-monitor.topLeft()));
+}
+
+MonitorCover::MonitorCover(QScreen* screen, const QRegion& shown, const QColor& color)
+    : QWidget(nullptr, CoverFlags)
 {
     setObjectName(QStringLiteral("MonitorCover"));
     setWindowTitle(QStringLiteral("cover"));
@@ -35,17 +45,44 @@ MonitorCover::MonitorCover(QScreen* screen, const QColor& color) : QWidget(nullp
     QPalette plain = palette();
     plain.setColor(QPalette::Window, color);
     setPalette(plain);
-    Cover(screen);
+    MarkAsCover(this);
+    back_.setSingleShot(true);
+    back_.setInterval(BackAfterMs);
+    connect(&back_, &QTimer::timeout, this, &MonitorCover::BackInPlace);
+    Cover(screen, shown);
 }
 
-void MonitorCover::Cover(QScreen* screen)
+void MonitorCover::Cover(QScreen* screen, const QRegion& shown)
 {
+    screen_ = screen;
+    shown_ = shown;
     winId(); // the window, to put it on its screen before it is shown
     windowHandle()->setScreen(screen);
     setGeometry(screen->geometry());
-    // Not showFullScreen(), which would also ask for the keyboard focus.
-    setWindowState(Qt::WindowFullScreen);
+    if (shown == QRegion(rect()))
+        clearMask();
+    else
+        setMask(shown);
+    // Not full screen: icewm moves the focus off the board when a full-screen
+    // cover shows, and fluxbox, which knows no monitors of a single output,
+    // spreads one over the whole screen, the board's monitor too.
     show();
+}
+
+void MonitorCover::moveEvent(QMoveEvent* /*event*/)
+{
+    back_.start();
+}
+
+void MonitorCover::resizeEvent(QResizeEvent* /*event*/)
+{
+    back_.start();
+}
+
+void MonitorCover::BackInPlace()
+{
+    if (screen_ && geometry() != screen_->geometry())
+        Cover(screen_, shown_);
 }
 
 void MonitorCover::mousePressEvent(QMouseEvent* event)
@@ -86,21 +123,25 @@ MonitorCovers::~MonitorCovers() = default;
 void MonitorCovers::Update()
 {
     QScreen* own = board_->screen();
+    const QRect ownPlace = own ? own->geometry() : QRect();
     const QList<QScreen*> screens = QGuiApplication::screens();
+    const QColor color = board_->palette().color(QPalette::Window);
     for (auto it = covers_.begin(); it != covers_.end();) {
-        if (it->first == own || !screens.contains(it->first))
+        if (!screens.contains(it->first))
             it = covers_.erase(it);
         else
             ++it;
     }
-    const QColor color = board_->palette().color(QPalette::Window);
     for (QScreen* screen : screens) {
-        if (screen == own)
+        const QRegion shown = screen == own ? QRegion() : CoverRegion(screen->geometry(), ownPlace);
+        if (shown.isEmpty()) {
+            covers_.erase(screen);
             continue;
+        }
         auto& cover = covers_[screen];
         if (!cover)
-            cover = std::make_unique<MonitorCover>(screen, color);
-        else if (cover->geometry() != screen->geometry())
-            cover->Cover(screen);
+            cover = std::make_unique<MonitorCover>(screen, shown, color);
+        else if (cover->geometry() != screen->geometry() || cover->shown() != shown)
+            cover->Cover(screen, shown);
     }
 }

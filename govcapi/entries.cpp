@@ -4,9 +4,9 @@
 // text to the speaker's worker and return; nothing may throw across them.
 
 #include "govcapi/audio_output.h"
-#include "govcapi/big5_text.h"
 #include "govcapi/library_lifetime.h"
 #include "govcapi/speaker.h"
+#include "govcapi/voice_text.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 
 #include "govcapi/speaker.h"
 
-#include "govcapi/big5_text.h"
+#include "big5/big5.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/phrase_shaper.h"
 #include "govcapi/voice_text.h"
@@ -149,7 +149,7 @@ bool Speaker::State::WaitForEngineStart()
 
 void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsigned long mine)
 {
-    const std::string text = PrepareForVoice(Big5ToUtf8(big5));
+    const std::string text = PrepareForVoice(big5::ToUtf8(big5));
     if (text.empty() || !engine.ok() || !Current(mine))
         return;
     if (!output->isOpen() && !output->Open(engine.sampleRate()))

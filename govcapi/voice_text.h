@@ -3,11 +3,16 @@
 
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace govcapi
 {
+
+// The longest Big5 text that is spoken (some minutes of speech); bytes past it
+// are dropped, so no caller can hand the voice an unbounded job.
+inline constexpr std::size_t MaxBig5Bytes = 4096;
 
 // Rewrites the few characters the Mandarin voice misreads as pinyin with its
 // tone, which that voice reads as Mandarin.

@@ -12,7 +12,6 @@ set(espeak ${PINDORO_WINDOWS_ESPEAK})
 
 add_library(govcapi_core STATIC
   ${govcapi_shared_sources}
-  big5_text_win.cpp
   espeak_data_win.cpp
   espeak_library_win.cpp
   waveout_output.cpp
@@ -23,7 +22,7 @@ target_include_directories(govcapi_core SYSTEM PUBLIC ${espeak}/include)
 # espeak-ng's header marks its entries as imported from a DLL unless told
 # they are defined here, as they are: the library is linked in.
 target_compile_definitions(govcapi_core PUBLIC LIBESPEAK_NG_EXPORT=1 UNICODE _UNICODE)
-target_link_libraries(govcapi_core PUBLIC
+target_link_libraries(govcapi_core PUBLIC pindoro_big5
   ${espeak}/lib/libespeak-ng.a ${espeak}/lib/libucd.a Threads::Threads winmm)
 
 # Self-contained: the compiler's runtime and threads are linked in, so that

@@ -6,7 +6,7 @@
 QByteArray ActivateInputMethod(InputMethods& methods, QWidget* window, const QByteArray& needle)
 {
     for (int i = 0; i < methods.Count(); ++i) {
-        const QByteArray name = methods.Name(i);
+        QByteArray name = methods.Name(i);
         if (name.contains(needle)) {
             methods.SetIme(window, name, TImeMode::imOpen);
             return name;

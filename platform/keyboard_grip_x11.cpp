@@ -3,6 +3,7 @@
 #include "platform/keyboard_hold.h"
 
 #include "platform/keyboard_log.h"
+#include "platform/stop_watch.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -15,12 +16,14 @@
 #include <thread>
 #include <xcb/xcb.h>
 
-// The grab is made on the X connection Qt uses: it belongs to that
-// connection, so the X server ends it when the board's process ends, however
-// it ends. The window manager's shortcuts are passive grabs, which an active
-// grab keeps from firing. A board that hangs without ending would keep the
-// grab, so a watchdog thread lets go once the board's thread stops
-// answering, and the board takes the keyboard again when it answers again.
+// The grabs are made on the X connection Qt uses: they belong to that
+// connection, so the X server ends them when the board's process ends,
+// however it ends. The window manager's shortcuts and its mouse bindings
+// (Alt+drag, Alt+wheel, clicks on the bare desktop) are passive grabs, which
+// an active grab of the keyboard and of the pointer keeps from firing. A
+// board that hangs without ending would keep the grabs, so a watchdog thread
+// lets go once the board's thread stops answering, and the board takes them
+// again when it answers again.
 
 namespace
 {
@@ -62,8 +65,25 @@ bool Grab(xcb_connection_t* connection, xcb_window_t window)
     return grabbed;
 }
 
+// The board's own windows get the pointer's events as without the grab; of
+// the others' only the moves and releases reach the board, as after a press
+// on it, and no press reaches anyone. Qt lets go of the pointer when a
+// widget of its own gives up a mouse grab, so each beat takes it again.
+bool GrabPointer(xcb_connection_t* connection, xcb_window_t window)
+{
+    constexpr uint16_t Reported = XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+    const xcb_grab_pointer_cookie_t cookie =
+        xcb_grab_pointer(connection, 1, window, Reported, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                         XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+    xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(connection, cookie, nullptr);
+    const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    return grabbed;
+}
+
 void Ungrab(xcb_connection_t* connection)
 {
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
     xcb_flush(connection);
 }
@@ -74,6 +94,8 @@ public:
     KeyboardGrab(xcb_connection_t* connection, xcb_window_t window)
         : connection_(connection), window_(window), beat_(Clock::now().time_since_epoch().count())
     {
+        GrabPointer(connection_, window_);
+        TellStopWatch(window_);
         beats_.setInterval(BeatEvery);
         QObject::connect(&beats_, &QTimer::timeout, &beats_, [this] { Beat(); });
         beats_.start();
@@ -90,6 +112,7 @@ public:
         watchdog_.join();
         if (!released_)
             Ungrab(connection_);
+        TellStopWatch(0);
     }
 
     KeyboardGrab(const KeyboardGrab&) = delete;
@@ -102,8 +125,11 @@ private:
         beat_ = Clock::now().time_since_epoch().count();
         if (released_ && Grab(connection_, window_)) {
             released_ = false;
+            TellStopWatch(window_);
             qCDebug(keyboardLog, "keyboard held again: the board answers");
         }
+        if (!released_)
+            GrabPointer(connection_, window_);
     }
 
     // On the watchdog's thread.
@@ -115,6 +141,7 @@ private:
             if (!released_ && Clock::now() - last > FrozenAfter) {
                 Ungrab(connection_); // before the flag, so that no beat grabs in between
                 released_ = true;
+                TellStopWatch(0);
                 qCDebug(keyboardLog, "keyboard let go: the board stopped answering");
             }
         }

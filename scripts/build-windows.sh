@@ -18,7 +18,7 @@ scripts/install-deps.sh windows
 arch=i686
 qt=$(scripts/windows/build-qt.sh "$arch")
 espeak=$(scripts/windows/build-espeak.sh)
-build=build-windows
+build="build-windows"
 
 # A build folder made with another Qt is configured afresh: CMake would keep
 # finding the Qt it found first.

@@ -145,7 +145,7 @@ snapshot() {
 # run_board NAME SCRIPT: SCRIPT brings the board up; its window must appear
 # on the shared Xvfb, covering the screen, and Alt+F4 must end SCRIPT with 0.
 run_board() {
-  local name=$1 script=$2 deadline window= pid= w screen geometry status
+  local name=$1 script=$2 deadline window='' pid='' w screen geometry status
   in_folder "$project" "$script" >/dev/null &
   launcher=$!
   deadline=$((SECONDS + 3600))

@@ -5,7 +5,10 @@
 #   install-deps.sh run    what building and running the board takes
 #   install-deps.sh test   that, plus what the tests use (X server, window manager, input, screenshots,
 #                          debootstrap for the Debian roots of the package and sound-server tests,
-#                          lintian for the package, reuse for the licence of every file)
+#                          lintian for the package, reuse for the licence of every file, the
+#                          source checks' clang-format, clang-tidy and shellcheck, Ninja for the
+#                          debug preset, X11's headers for the benchmarks the test build compiles,
+#                          Qt's platform headers for touches as a touch screen's plug-in reports them)
 #   install-deps.sh windows  what building the board takes, plus what the Windows build and its
 #                          tests under Wine use
 #   install-deps.sh check  what scripts/check-fresh-machine.sh needs on this machine (it builds
@@ -25,14 +28,16 @@ run_packages=(
   qt6-wayland x11-xserver-utils cage xwayland
 )
 test_packages=(
-  espeak-ng sox
-  xvfb xauth openbox xdotool x11-utils imagemagick
+  espeak-ng sox ninja-build libx11-dev libxtst-dev
+  xvfb xauth openbox icewm fluxbox xdotool x11-utils imagemagick
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   x11-xkb-utils grim
   debootstrap libasound2-dev libpulse-dev
   lintian reuse
+  clang-format clang-tidy shellcheck python3
+  qt6-base-private-dev
 )
 
 # wine32 is an i386 package: its architecture is added when the group is asked for.
@@ -43,7 +48,7 @@ windows_packages=(
 )
 
 check_packages=(debootstrap git xvfb xauth xdotool x11-utils)
-bench_packages=(xvfb xauth libx11-dev libxtst-dev)
+bench_packages=(xvfb xauth libx11-dev libxtst-dev qt6-base-private-dev)
 packaging_packages=(dpkg-dev)
 
 [ $# -gt 0 ] || set -- run

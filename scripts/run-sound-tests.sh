@@ -14,10 +14,12 @@ cd "$(dirname "$0")/.."
 build=${1:-build-test}
 source scripts/lib/debian-root.sh
 
-scenarios=(${PINDORO_SOUND_SCENARIOS:-heard stop restart late-start frozen})
-servers=(${PINDORO_SOUND_SERVERS:-pipewire pulseaudio})
+read -ra scenarios <<<"${PINDORO_SOUND_SCENARIOS:-heard stop restart late-start frozen}"
+read -ra servers <<<"${PINDORO_SOUND_SERVERS:-pipewire pulseaudio}"
+# shellcheck disable=SC2034 # both read through "${server}_packages" below
 pipewire_packages=(pipewire pipewire-bin wireplumber pipewire-pulse pipewire-alsa pulseaudio-utils
   dbus libespeak-ng1 espeak-ng-data)
+# shellcheck disable=SC2034
 pulseaudio_packages=(pulseaudio pulseaudio-utils libasound2-plugins libespeak-ng1 espeak-ng-data)
 
 [ -f "$build/CMakeCache.txt" ] || cmake --preset "${build#build-}" >/dev/null

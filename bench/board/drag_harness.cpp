@@ -3,77 +3,28 @@
 // Drags the board's first shape (the board hosted from pindoro_board) and the
 // floor's first circle with synthetic pointer moves, each painted before the
 // next, alternating board and floor run by run. Sums what every paint event
-// covers, in window coordinates, to show what each move repaints.
+// covers, in window coordinates, to show what each move repaints. Then ten
+// fingers drag ten shapes of each at once (touch_drag.cpp).
 
 #include "board/board_form.h"
 #include "board/shape.h"
 #include "floor_window.h"
+#include "paint_meter.h"
 #include "table.h"
+#include "touch_drag.h"
 
 #include <QApplication>
-#include <QPaintEvent>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <memory>
 
 namespace
 {
-
-double Area(const QRegion& region)
-{
-    double area = 0;
-    for (const QRect& r : region)
-        area += double(r.width()) * r.height();
-    return area;
-}
-
-// Collects the paint events of one window's widgets.
-class PaintMeter : public QObject
-{
-public:
-    explicit PaintMeter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~PaintMeter() override { qApp->removeEventFilter(this); }
-
-    void reset()
-    {
-        painted_ = QRegion();
-        summed_ = 0;
-    }
-    const QRegion& painted() const { return painted_; }
-    double summed() const { return summed_; }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint || !object->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(object);
-        if (widget->window() != window_)
-            return false;
-        const QRegion region = static_cast<QPaintEvent*>(event)->region().translated(
-            widget->mapTo(window_, QPoint(0, 0)));
-        painted_ += region;
-        summed_ += Area(region);
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    QRegion painted_;
-    double summed_ = 0;
-};
-
-double ProcessCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 struct DragFigures {
     double cpuUsPerMove = 0;
@@ -155,6 +106,65 @@ DragFigures DragFloor(int moves)
         floor, [&floor] { return floor.circleRect(0); }, moves);
 }
 
+TouchDragFigures TouchDragBoard(int steps)
+{
+    BoardEnvironment silent;
+    silent.voicePlaces.clear();
+    TForm1 board(std::move(silent));
+    return TouchDrag(
+        board, [&board](int i) { return board.Shapes[i]->geometry(); }, steps);
+}
+
+TouchDragFigures TouchDragFloor(int steps)
+{
+    FloorWindow floor;
+    return TouchDrag(
+        floor, [&floor](int i) { return floor.circleRect(i); }, steps);
+}
+
+template <typename Figures>
+std::vector<double> Column(const std::vector<Figures>& runs, double Figures::*field)
+{
+    std::vector<double> values;
+    for (const Figures& f : runs)
+        values.push_back(f.*field);
+    return values;
+}
+
+// Touch beside the mouse: CPU per finger move over CPU per mouse move,
+// run by run, for the board and for the floor.
+std::vector<double> PerMouseMove(const std::vector<TouchDragFigures>& touch,
+                                 const std::vector<DragFigures>& mouse)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < touch.size() && i < mouse.size(); ++i)
+        ratios.push_back(touch[i].cpuUsPerFingerMove / mouse[i].cpuUsPerMove);
+    return ratios;
+}
+
+void PrintTouchRows(const std::vector<DragFigures>& board, const std::vector<DragFigures>& floor,
+                    const std::vector<TouchDragFigures>& boardTouch,
+                    const std::vector<TouchDragFigures>& floorTouch)
+{
+    PrintRow({"5j. ten-finger drag: CPU per finger move (ten moves, then their frame)", "µs",
+              Column(boardTouch, &TouchDragFigures::cpuUsPerFingerMove),
+              Column(floorTouch, &TouchDragFigures::cpuUsPerFingerMove), "(detail)", ""});
+    PrintRow({"5k. ten-finger drag: CPU per finger move ÷ CPU per mouse move (5a)", "ratio",
+              PerMouseMove(boardTouch, board), PerMouseMove(floorTouch, floor), "(detail)", ""});
+    const auto frames = Column(boardTouch, &TouchDragFigures::frameMsP99);
+    PrintRow({"5l. ten-finger drag: ten moves → their frame painted, p99 of a run's steps", "ms",
+              frames, Column(floorTouch, &TouchDragFigures::frameMsP99), "≤ 16 ms",
+              SpreadOf(frames).median <= 16 ? "yes" : "**no**"});
+    // A shape that never moved would be missing from no frame: the share
+    // that moved is given beside the verdict.
+    const auto unpainted = Column(boardTouch, &TouchDragFigures::unpainted);
+    const double moved = SpreadOf(Column(boardTouch, &TouchDragFigures::moved)).min;
+    PrintRow({"5m. ten-finger drag: finger moves missing from their frame", "moves", unpainted,
+              Column(floorTouch, &TouchDragFigures::unpainted), "0",
+              std::string(SpreadOf(unpainted).max == 0 && moved > 0.5 ? "yes" : "**no**") + " (" +
+                  Format(100 * moved) + " % of finger moves moved a shape)"});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -162,14 +172,22 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
     const int moves = argc > 2 ? std::atoi(argv[2]) : 2000;
+    // A ten-finger step is ten moves.
+    const int steps = std::max(1, moves / 10);
     std::vector<DragFigures> board, floor;
+    std::vector<TouchDragFigures> boardTouch, floorTouch;
     for (int run = 0; run < runs; ++run) {
         std::fprintf(stderr, "drag run %d/%d\n", run + 1, runs);
-        if (run % 2 == 0)
+        if (run % 2 == 0) {
             board.push_back(DragBoard(moves));
+            boardTouch.push_back(TouchDragBoard(steps));
+        }
         floor.push_back(DragFloor(moves));
-        if (run % 2 != 0)
+        floorTouch.push_back(TouchDragFloor(steps));
+        if (run % 2 != 0) {
             board.push_back(DragBoard(moves));
+            boardTouch.push_back(TouchDragBoard(steps));
+        }
     }
     const auto column = [](const std::vector<DragFigures>& v, double DragFigures::*field) {
         std::vector<double> values;
@@ -202,5 +220,6 @@ int main(int argc, char** argv)
     PrintRow({"5f. drag: moves that repainted the whole window", "moves",
               column(board, &DragFigures::wholeWindow), column(floor, &DragFigures::wholeWindow),
               "0", verdict(inside)});
+    PrintTouchRows(board, floor, boardTouch, floorTouch);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTouchEvent>
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -31,6 +32,7 @@ FloorWindow::FloorWindow()
 {
     setWindowFlag(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < CircleCount; ++i) {
         circles_[i] = QRect((i % 4) * 200 + 128, i * 50 + 108, CircleSize, CircleSize);
@@ -93,19 +95,65 @@ void FloorWindow::keyPressEvent(QKeyEvent* event)
     }
 }
 
+int FloorWindow::circleAt(QPoint at) const
+{
+    for (int i = CircleCount - 1; i >= 0; --i) {
+        if (circles_[i].contains(at))
+            return i;
+    }
+    return -1;
+}
+
+void FloorWindow::moveCircle(int i, QPoint by)
+{
+    QRect& circle = circles_[i];
+    update(circle);
+    circle.translate(by);
+    update(circle);
+}
+
+bool FloorWindow::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::TouchBegin && type != QEvent::TouchUpdate && type != QEvent::TouchEnd)
+        return QWidget::event(event);
+    for (const QEventPoint& point : static_cast<QTouchEvent*>(event)->points()) {
+        const QPoint at = point.position().toPoint();
+        switch (point.state()) {
+        case QEventPoint::State::Pressed:
+            if (const int i = circleAt(at); i >= 0) {
+                fingers_[point.id()] = {i, at};
+                top_ = i;
+                update(circles_[i]);
+            }
+            break;
+        case QEventPoint::State::Updated:
+            if (const auto f = fingers_.find(point.id()); f != fingers_.end()) {
+                moveCircle(f->second.circle, at - f->second.from);
+                f->second.from = at;
+            }
+            break;
+        case QEventPoint::State::Released:
+            fingers_.erase(point.id());
+            break;
+        default:
+            break;
+        }
+    }
+    event->accept();
+    return true;
+}
+
 void FloorWindow::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    // The topmost circle under the pointer is the last one painted.
-    for (int i = CircleCount - 1; i >= 0; --i) {
-        if (circles_[i].contains(at)) {
-            dragged_ = i;
-            top_ = i;
-            dragFrom_ = at;
-            update(circles_[i]);
-            return;
-        }
-    }
+    const int i = circleAt(at);
+    if (i < 0)
+        return;
+    dragged_ = i;
+    top_ = i;
+    dragFrom_ = at;
+    update(circles_[i]);
 }
 
 void FloorWindow::mouseMoveEvent(QMouseEvent* event)
@@ -113,11 +161,8 @@ void FloorWindow::mouseMoveEvent(QMouseEvent* event)
     if (dragged_ < 0)
         return;
     const QPoint at = event->position().toPoint();
-    QRect& circle = circles_[dragged_];
-    update(circle);
-    circle.translate(at - dragFrom_);
+    moveCircle(dragged_, at - dragFrom_);
     dragFrom_ = at;
-    update(circle);
 }
 
 void FloorWindow::mouseReleaseEvent(QMouseEvent*)

@@ -7,12 +7,14 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <map>
 
 // The floor the board is measured against: a bare frameless window over the
 // screen painting ten circles where the board starts its shapes, in the same
 // colours on the same background. Keys recolour the circles (B blue, R red,
 // Space the next colour) and a circle can be dragged, so that every figure
-// of the board has a counterpart doing the least Qt work for the same look.
+// of the board has a counterpart doing the least Qt work for the same look;
+// on a touch screen every finger drags the circle it lands on.
 class FloorWindow : public QWidget
 {
 public:
@@ -24,6 +26,7 @@ public:
     QRect circleRect(int i) const { return circles_[i]; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -32,6 +35,8 @@ protected:
 
 private:
     void paintAll(QColor color);
+    int circleAt(QPoint at) const;
+    void moveCircle(int i, QPoint by);
 
     // With PINDORO_BENCH_FLOOR_VOICE naming a voice library, every key calls
     // its speech entry first, as the board does, so the time a key takes to
@@ -45,4 +50,9 @@ private:
     int dragged_ = -1;
     int top_ = -1;
     QPoint dragFrom_;
+    struct FingerDrag {
+        int circle;
+        QPoint from;
+    };
+    std::map<int, FingerDrag> fingers_; // by touch point
 };

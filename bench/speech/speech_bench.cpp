@@ -7,7 +7,7 @@
 //
 //   speech_bench [held-key seconds, default 60]
 
-#include "govcapi/big5_text.h"
+#include "big5/big5.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/voice_text.h"
 #include "test_support.h"
@@ -199,7 +199,7 @@ Floor MeasureFloor()
     floor.startMs = Ms(Clock::now() - t0).count();
     for (std::size_t t = 0; t < Texts.size(); ++t) {
         const std::string text =
-            govcapi::PrepareForVoice(govcapi::Big5ToUtf8(testing::ToBig5(Texts[t].utf8)));
+            govcapi::PrepareForVoice(big5::ToUtf8(testing::ToBig5(Texts[t].utf8)));
         std::vector<double> latencies;
         for (int i = 0; i < Repeats; ++i) {
             const auto start = Clock::now();
@@ -227,7 +227,7 @@ Spread MeasureEngineCancel()
         return 0;
     });
     const std::string text =
-        govcapi::PrepareForVoice(govcapi::Big5ToUtf8(testing::ToBig5(testing::Welcome)));
+        govcapi::PrepareForVoice(big5::ToUtf8(testing::ToBig5(testing::Welcome)));
     std::vector<double> waits;
     for (int i = 0; i < 5; ++i) {
         espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,

@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Throwaway Debian 12 roots for tests that must not touch this machine's own
 # set-up: a fresh machine for the newcomer's check, sound servers whose ALSA
 # glue conflicts with the host's. Source it from bash; needs root.

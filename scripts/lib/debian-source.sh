@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Debian's mirror and source packages, for the scripts that build from them.
 # The machine's own apt configuration is only read: it is the one source of a
 # mirror, and none is made up when it names none. Source it from bash.

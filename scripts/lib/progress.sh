@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # A long step that writes only to its log still tells the user it is alive.
 # Source it from bash.
 #

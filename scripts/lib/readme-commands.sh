@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Reads the commands a README shows, so that a check can run each of them as
 # written. Source it from bash.
 #
@@ -54,7 +55,7 @@ readme_add_block() {
 }
 
 readme_blocks() {
-  local file=$1 line n=0 marker= text= state=prose blank=1 start=0
+  local file=$1 line n=0 marker='' text='' state=prose blank=1 start=0
   readme_file=${2:-$file}
   while IFS= read -r line || [ -n "$line" ]; do
     n=$((n + 1))
@@ -62,7 +63,7 @@ readme_blocks() {
       fence)
         if [[ $line =~ ^[[:space:]]*\`\`\` ]]; then
           readme_add_block "$marker" "$text" "$start"
-          marker= state=prose blank=0
+          marker='' state=prose blank=0
         else
           text+=$line$'\n'
         fi
@@ -74,13 +75,13 @@ readme_blocks() {
           continue
         fi
         readme_add_block "$marker" "$text" "$start"
-        marker= state=prose
+        marker='' state=prose
         ;;
     esac
     if [[ $line =~ ^[[:space:]]*\<!--\ fresh-machine:\ (.*[^ ])\ *--\>$ ]]; then
       marker=${BASH_REMATCH[1]}
     elif [[ $line =~ ^[[:space:]]*\`\`\` ]]; then
-      state=fence text= start=$n
+      state=fence text='' start=$n
     elif [ "$blank" -eq 1 ] && [[ $line == "    "* ]] && [[ ${line// /} != [-*+]* ]]; then
       state=indent text=$line$'\n' start=$n
     fi

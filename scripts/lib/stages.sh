@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Stages of a test run: each one runs whatever happened before it, its
 # results are counted, and one plain line adds them all up at the end.
 # Source it from bash.

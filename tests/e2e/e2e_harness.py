@@ -198,6 +198,33 @@ def keyboard_grabbed(display):
         x11.XCloseDisplay(connection)
 
 
+def pointer_grabbed(display):
+    """Whether some client of the X server holds the pointer, as keyboard_grabbed
+    tells of the keyboard."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint,
+                                 ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong,
+                                 ctypes.c_ulong]
+    x11.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise Failure("could not open display %s to look at the pointer" % display)
+    try:
+        grab_mode_async, grab_success = 1, 0
+        status = x11.XGrabPointer(connection, x11.XDefaultRootWindow(connection), 0, 0,
+                                  grab_mode_async, grab_mode_async, 0, 0, 0)
+        if status == grab_success:
+            x11.XUngrabPointer(connection, 0)
+        return status != grab_success
+    finally:
+        x11.XCloseDisplay(connection)
+
+
 def geometry_of(xwininfo):
     """(left, top, width, height) from what `xwininfo -id WINDOW` prints."""
     values = {}
@@ -249,6 +276,8 @@ class XSession:
         self.start_x()
         if self.args.wm == "openbox":
             self.start_openbox()
+        elif self.args.wm in ("icewm", "fluxbox"):
+            self.start_other_wm(self.args.wm)
 
     def close(self):
         for proc in reversed(self.processes):
@@ -294,6 +323,17 @@ class XSession:
                  lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                                  check=False))
         self.wait_openbox_events()
+
+    def start_other_wm(self, name):
+        """icewm or fluxbox with their stock settings, kept in a home of this run's own."""
+        home = os.path.join(self.work, "home")
+        os.makedirs(os.path.join(home, ".icewm"))
+        env = dict(self.env, HOME=home, ICEWM_PRIVCFG=os.path.join(home, ".icewm"))
+        with open(os.path.join(self.work, name + ".log"), "wb") as log:
+            self.processes.append(spawn([name], env=env, stdout=log, stderr=subprocess.STDOUT))
+        wait_for("%s to manage the screen" % name,
+                 lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                 check=False), START_DEADLINE)
 
     def wait_openbox_events(self):
         """Waits until openbox answers an event. It claims the screen before

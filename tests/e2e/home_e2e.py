@@ -15,6 +15,7 @@ session and screen those of board_e2e.py and board_screen.py.
 import argparse
 import ctypes
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -27,8 +28,8 @@ import e2e_harness  # noqa: E402
 from board_e2e import Session, touch_edge  # noqa: E402
 from board_screen import (BOARD, CHANGE_WORD, PALETTE, RESET_WORD, START_UP_SPEECH, Scene,  # noqa: E402
                           number_word)
-from e2e_harness import (DEADLINE, Failure, Image, keyboard_grabbed, run_scenario,  # noqa: E402
-                         say, spawn, wait_for)
+from e2e_harness import (DEADLINE, Failure, Image, keyboard_grabbed, pointer_grabbed,  # noqa: E402
+                         run_scenario, say, spawn, wait_for)
 
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these runs
 NOBODY = 65534
@@ -238,6 +239,7 @@ class OtherWindowFirst(Session):
     def quit(self):
         super().quit()
         expect_keyboard(self, "the board ended with Alt+F4", False)
+        expect_pointer(self, "the board ended with Alt+F4", False)
 
 
 # The window manager's shortcuts (openbox's defaults), each followed by a
@@ -324,6 +326,7 @@ def scenario_keyboard_frozen(s):
     print("step: the board's main thread stopped", flush=True)
     with FrozenThread(s.board.pid):
         expect_keyboard(s, "the board hanging", False)
+        expect_pointer(s, "the board hanging", False)
         # On a loaded machine openbox now and then lets a quick Alt+Tab go by
         # unseen; the keyboard is free, so a later one reaches it.
         for attempt in range(3):
@@ -341,8 +344,67 @@ def scenario_keyboard_frozen(s):
     s.click(*sc.bare_point())
     wait_for("the board active again after a click on it", lambda: active_window(s) == s.window)
     expect_keyboard(s, "the board in front again", True)
+    expect_pointer(s, "the board in front again", True)
     sc.show(2)
     s.step("key 2", lambda: s.key("2"), say("2"))
+
+
+def watchers(pid):
+    """The processes the board has forked."""
+    found = []
+    for task in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/children" % (pid, task)) as f:
+            found += [int(c) for c in f.read().split()]
+    return found
+
+
+def scenario_board_stopped(s):
+    """A board stopped whole (SIGSTOP) while in front loses its connection to
+    the X server within seconds, which frees the keyboard and the pointer;
+    once continued it ends. Stopped while another window is in front, it
+    holds nothing and is left alone."""
+    sc = s.scene
+    expect_keyboard(s, "the board in front", True)
+    helpers = watchers(s.board.pid)
+    if len(helpers) != 1:
+        raise Failure("expected one process forked by the board, seen %s" % helpers)
+
+    print("step: another window in front, the board stopped for 4 s", flush=True)
+    s.xdotool("windowactivate", s.other)
+    wait_for("the other window in front", lambda: active_window(s) == s.other)
+    expect_keyboard(s, "the other window in front", False)
+    expect_pointer(s, "the other window in front", False)
+    os.kill(s.board.pid, signal.SIGSTOP)
+    time.sleep(4)
+    os.kill(s.board.pid, signal.SIGCONT)
+    s.click(*sc.bare_point())
+    wait_for("the board active again after a click on it", lambda: active_window(s) == s.window)
+    expect_keyboard(s, "the board in front again", True)
+    sc.show(2)
+    s.step("key 2 after the stop", lambda: s.key("2"), say("2"))
+
+    print("step: the board stopped while in front", flush=True)
+    os.kill(s.board.pid, signal.SIGSTOP)
+    try:
+        expect_keyboard(s, "the board stopped", False)
+        expect_pointer(s, "the board stopped", False)
+        s.key("alt+Tab")
+        wait_for("Alt+Tab to reach openbox", lambda: active_window(s) == s.other)
+    finally:
+        os.kill(s.board.pid, signal.SIGCONT)
+    try:
+        code = s.board.wait(DEADLINE)
+    except subprocess.TimeoutExpired:
+        raise Failure("the board continued after its connection was closed: still running")
+    print("ok: the board ended once continued, exit code %d" % code, flush=True)
+    gone = lambda: not any(os.path.exists("/proc/%d" % pid) and
+                           open("/proc/%d/stat" % pid).read().split()[2] != "Z" for pid in helpers)
+    wait_for("the board's watcher to end with it", gone)
+
+    s.start_board()
+    s.scene = Scene(s.width, s.height)
+    s.log_pos = len(s.log_lines())
+    s.started()
 
 
 MONITOR_RIGHT = MONITORS[1]
@@ -401,6 +463,302 @@ def scenario_covered_monitors(s):
     wait_for("a cover over the monitor again", lambda: len(covers(s)) == 1)
     wait_for("the right monitor covered again", lambda: right_shows(lambda c: c == BOARD))
     expect_keyboard(s, "the monitors changed", True)
+
+
+# ---------------------------------------------------------------------------
+# Mirrored monitors: two monitors where one lies over the other
+
+# Per case: the monitors (the first primary, the board's own), the size the
+# board takes, and points beyond it that a cover must paint.
+MIRRORS = [
+    ("mirrored at the same size", [("*A", "1920/508x1080/286+0+0", "screen"),
+                                   ("B", "1920/508x1080/286+0+0", "none")], (1920, 1080), []),
+    ("a smaller mirror at the origin", [("*A", "1920/508x1080/286+0+0", "screen"),
+                                        ("B", "1024/271x768/203+0+0", "none")], (1920, 1080), []),
+    ("the board on the smaller mirror", [("*A", "1024/271x768/203+0+0", "screen"),
+                                         ("B", "1920/508x1080/286+0+0", "none")], (1024, 768),
+     [(x, y) for x in range(1100, 1920, 200) for y in range(40, 1080, 200)]
+     + [(x, y) for x in range(40, 1024, 200) for y in range(800, 1080, 100)]),
+]
+
+
+class Mirrored(Session):
+    """One 1920x1080 screen shown as two monitors lying over each other."""
+
+    case = MIRRORS[0]
+
+    def start_board(self):
+        # Xvfb's own monitor goes with its output; the ones set before go here.
+        for name in monitors(self):
+            self.run(["xrandr", "--delmonitor", name], check=False)
+        for name, geometry, outputs in self.case[1]:
+            self.run(["xrandr", "--setmonitor", name, geometry, outputs])
+        resize_scene(self, *self.case[2])
+        super().start_board()
+
+
+def scenario_mirrored(s):
+    """Where another monitor mirrors the board's, the board shows: a cover
+    takes only what of a monitor the board's own leaves, so none over an
+    exact mirror and only the rim of a larger one."""
+    for n, case in enumerate(MIRRORS):
+        name, _, _, rim = case
+        print("case: %s" % name, flush=True)
+        if n > 0:
+            s.quit()
+            s.case = case
+            s.start_board()
+            s.scene = Scene(s.width, s.height)
+            s.started()
+        if bool(covers(s)) != bool(rim):
+            raise Failure("%s: expected %s, seen cover windows %s"
+                          % (name, "a cover" if rim else "no cover", covers(s)))
+        s.wait_screen("%s: the board and the rim" % name,
+                      s.scene.checks() + [("rim", x, y, BOARD) for x, y in rim])
+        sc = s.scene
+        sc.show(3)
+        s.step("%s: key 3" % name, lambda: s.key("3"), say("3"))
+        touch_edge(s, "right")
+        sc.open = set()
+        s.step("%s: onto the bare board" % name, lambda: s.move(*sc.bare_point()))
+
+
+# ---------------------------------------------------------------------------
+# The window manager's mouse bindings, and covers it must leave alone
+
+
+def current_desktop(s):
+    out = s.run(["xprop", "-root", "_NET_CURRENT_DESKTOP"], check=False)
+    return out.split("=")[-1].strip() if "=" in out else ""
+
+
+def expect_pointer(s, step, held):
+    try:
+        wait_for("the pointer %s" % ("held" if held else "free"),
+                 lambda: pointer_grabbed(s.display) == held)
+    except Failure:
+        raise Failure("%s: expected the pointer %s" % (step, "held" if held else "free"))
+    print("ok: %s: the pointer is %s" % (step, "held" if held else "free"), flush=True)
+
+
+def still_in_front(s, step, desktop):
+    if current_desktop(s) != desktop:
+        raise Failure("%s: the desktop changed from %s to %s" % (step, desktop, current_desktop(s)))
+    if s.window not in s.run(["xdotool", "search", "--onlyvisible", "--name", "^Pindoro$"],
+                             check=False).split():
+        raise Failure("%s: the board's window is no longer shown" % step)
+    expect_board_active(s, step, s.other)
+    expect_keyboard(s, step, True)
+    expect_pointer(s, step, True)
+
+
+# What the window managers tried bind to buttons and the wheel: openbox's
+# Alt+middle lowers a window, Alt+wheel and Ctrl+Alt+wheel switch desktops,
+# Alt+left and Alt+right drags move and resize, icewm's and fluxbox's the same
+# or alike; a click or wheel on the bare desktop opens menus or switches.
+MOUSE_BINDINGS = [
+    ("alt+middle click", ["keydown", "alt", "click", "2", "keyup", "alt"]),
+    ("alt+wheel down", ["keydown", "alt", "click", "5", "keyup", "alt"]),
+    ("alt+wheel up", ["keydown", "alt", "click", "4", "keyup", "alt"]),
+    ("ctrl+alt+wheel down", ["keydown", "ctrl+alt", "click", "5", "keyup", "ctrl+alt"]),
+    ("super+wheel down", ["keydown", "super", "click", "5", "keyup", "super"]),
+    ("alt+left drag", ["keydown", "alt", "mousedown", "1", "mousemove_relative", "--", "-200", "-150",
+                       "mouseup", "1", "keyup", "alt"]),
+    ("alt+right drag", ["keydown", "alt", "mousedown", "3", "mousemove_relative", "--", "-200",
+                        "-150", "mouseup", "3", "keyup", "alt"]),
+]
+
+
+STORM_SEED, STORM_EVENTS = 20261226, 300
+STORM_KEYS = (["a", "c", "e", "i", "q", "r", "s", "w", "x", "z", "1", "3", "0", "Tab", "Escape",
+               "space", "Return", "Super_L", "Super_R", "Menu", "Left", "Right", "Up", "Down",
+               "Delete", "Home", "End"] + ["F%d" % n for n in (1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12)])
+STORM_MODIFIERS = ["ctrl", "alt", "shift", "super"]
+
+
+def storm(s, seed, events):
+    """A toddler's random keys (with any modifiers, never F4 nor Backspace),
+    clicks, wheels and drags of every button with modifiers, anywhere on the
+    screen; then every key and button let go, and the voice left to settle."""
+    print("step: a storm of %d events, seed %d" % (events, seed), flush=True)
+    rng = random.Random(seed)
+    words = []
+    for n in range(events):
+        held = [m for m in STORM_MODIFIERS if rng.random() < 0.3]
+        if held:
+            words += ["keydown", "+".join(held)]
+        x, y = rng.randrange(s.width), rng.randrange(s.height)
+        kind = rng.random()
+        if kind < 0.45:
+            words += ["key", rng.choice(STORM_KEYS)]
+        elif kind < 0.85:
+            words += ["mousemove", x, y, "click", rng.choice([1, 1, 2, 3, 4, 5, 6, 7])]
+        else:
+            button = rng.choice([1, 2, 3])
+            words += ["mousemove", x, y, "mousedown", button, "mousemove",
+                      rng.randrange(s.width), rng.randrange(s.height), "mouseup", button]
+        if held:
+            words += ["keyup", "+".join(held)]
+        if n % 25 == 24 or n == events - 1:
+            s.xdotool(*words)
+            words = []
+    s.xdotool("keyup", "ctrl+alt+shift+super")
+    seen = -1
+    while seen != len(s.log_lines()):
+        seen = len(s.log_lines())
+        time.sleep(1.0)
+    s.log_pos = seen
+
+
+def scenario_mouse_bindings(s):
+    """No button or wheel binding of the window manager fires while the board
+    is in front: it stays in front on its desktop, keeps the keyboard, and
+    hears the next key."""
+    sc = s.scene
+    expect_keyboard(s, "the board in front", True)
+    expect_pointer(s, "the board in front", True)
+    desktop = current_desktop(s)
+    for n, (name, words) in enumerate(MOUSE_BINDINGS):
+        s.move(*sc.bare_point())
+        print("step: %s" % name, flush=True)
+        s.xdotool(*words)
+        digit = n % 9 + 1
+        sc.show(digit)
+        s.step("%s, then %d" % (name, digit), lambda: (s.move(*sc.bare_point()), s.key(str(digit))),
+               say(str(digit)))
+        still_in_front(s, name, desktop)
+    if s.other_proc.poll() is not None:
+        raise Failure("the other program ended")
+
+    storm(s, STORM_SEED, STORM_EVENTS)
+    still_in_front(s, "after the storm", desktop)
+    # Whatever of the storm the board still had to say comes before the key's words.
+    s.xdotool("key", "3")
+    wait_for("key 3 after the storm to be said last", lambda: s.log_lines()[-2:] == say("3"))
+    s.log_pos = len(s.log_lines())
+    if s.other_proc.poll() is not None:
+        raise Failure("the storm reached the other program: it ended")
+
+    print("step: the board minimised, then brought back", flush=True)
+    s.xdotool("windowminimize", s.window)
+    expect_keyboard(s, "the board minimised", False)
+    expect_pointer(s, "the board minimised", False)
+    s.xdotool("windowactivate", s.window)
+    wait_for("the board in front again", lambda: active_window(s) == s.window)
+    still_in_front(s, "the board brought back", desktop)
+
+    print("step: the board killed outright", flush=True)
+    os.killpg(s.board.pid, signal.SIGKILL)
+    s.board.wait(DEADLINE)
+    expect_pointer(s, "the board killed", False)
+    s.start_board()
+    s.scene = Scene(s.width, s.height)
+    s.log_pos = len(s.log_lines())
+    s.started()
+
+
+def window_property(s, window, name):
+    return s.run(["xprop", "-id", window, name], check=False)
+
+
+def scenario_covers_kept(s):
+    """Under a window manager the cover never takes the front or the keyboard,
+    is listed nowhere, and goes back over its monitor whatever moves it; the
+    window manager's bindings on it do nothing."""
+    sc = s.scene
+    # Fine enough that a menu opened at a click shows, to the last row and column.
+    right = [(x, y) for x in list(range(960, 1920, 45)) + [1919]
+             for y in list(range(0, 1080, 45)) + [1079]]
+
+    def right_covered():
+        img = s.grab()
+        return all(img.px(x, y) == BOARD for x, y in right)
+
+    def expect_covered(step):
+        try:
+            wait_for("the right monitor covered", right_covered)
+        except Failure:
+            raise Failure("%s: the right monitor is not covered in the board's colour "
+                          "(screenshot kept: %s)" % (step, s.keep(s.grab(), step)))
+        cover = covers(s)
+        if len(cover) != 1:
+            raise Failure("%s: expected one cover, seen windows %s" % (step, cover))
+        want = (960, 0, 960, 1080)
+        try:
+            wait_for("the cover over its monitor", lambda: s.window_geometry(cover[0]) == want)
+        except Failure:
+            raise Failure("%s: cover geometry %s, expected %s"
+                          % (step, s.window_geometry(cover[0]), want))
+        return cover[0]
+
+    desktop = current_desktop(s)
+    cover = expect_covered("at start")
+    still_in_front(s, "at start", desktop)
+    for name, wanted, unwanted in [
+            ("_NET_WM_STATE", ["_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"], []),
+            ("_NET_WM_WINDOW_TYPE", ["_NET_WM_WINDOW_TYPE_DOCK"], []),
+            ("WM_PROTOCOLS", [], ["WM_TAKE_FOCUS"]),
+            ("WM_HINTS", ["input or input focus: False"], [])]:
+        seen = window_property(s, cover, name)
+        if any(w not in seen for w in wanted) or any(u in seen for u in unwanted):
+            raise Failure("the cover's %s: %s" % (name, seen.strip()))
+    if cover in s.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False) and \
+            "SKIP_TASKBAR" not in window_property(s, cover, "_NET_WM_STATE"):
+        raise Failure("the cover is listed as an ordinary client")
+
+    # Bindings on the cover, clicks on it over the other program's button,
+    # the window manager's keys with the pointer there.
+    left, top, width, height = s.window_geometry(s.other)
+    steps = [("alt+right drag on the cover",
+              lambda: (s.move(1500, 600), s.xdotool("keydown", "alt", "mousedown", "3"),
+                       s.move(1200, 400), s.move(1100, 300), s.xdotool("mouseup", "3", "keyup", "alt"))),
+             ("alt+left drag on the cover",
+              lambda: (s.move(1500, 600), s.xdotool("keydown", "alt", "mousedown", "1"),
+                       s.move(1300, 500), s.move(1200, 400), s.xdotool("mouseup", "1", "keyup", "alt"))),
+             ("a click where the other program's button is",
+              lambda: s.click(left + 30, top + height - 18)),
+             ("a right click on the cover", lambda: s.click(1800, 1000, button=3)),
+             ("a middle click on the cover", lambda: s.click(1800, 1000, button=2)),
+             ("ctrl+escape", lambda: s.key("ctrl+Escape")),
+             ("ctrl+alt+right", lambda: s.key("ctrl+alt+Right")),
+             ("alt+tab", lambda: s.key("alt+Tab"))]
+    for n, (name, action) in enumerate(steps):
+        print("step: %s" % name, flush=True)
+        action()
+        digit = n % 9 + 1
+        sc.show(digit)
+        s.step("%s, then %d" % (name, digit), lambda: s.key(str(digit)), say(str(digit)))
+        still_in_front(s, name, desktop)
+        expect_covered(name)
+        if s.other_proc.poll() is not None:
+            raise Failure("%s: the click reached the other window: xmessage ended" % name)
+
+    # Moved or resized by another program, the cover goes back.
+    for name, words in [("moved", ["windowmove", cover, 1200, 200]),
+                        ("resized", ["windowsize", cover, 300, 200])]:
+        print("step: the cover %s" % name, flush=True)
+        s.xdotool(*words)
+        expect_covered("the cover %s" % name)
+
+    # A monitor added: the board keeps the front.
+    print("step: the right monitor goes and comes back", flush=True)
+    s.run(["xrandr", "--delmonitor", MONITOR_RIGHT[0]])
+    wait_for("the cover to go with its monitor", lambda: not covers(s))
+    s.run(["xrandr", "--setmonitor", *MONITOR_RIGHT])
+    expect_covered("the monitor back")
+    still_in_front(s, "the monitor back", desktop)
+    sc.show(4)
+    s.step("key 4 after the monitor came back", lambda: s.key("4"), say("4"))
+
+    # Over both monitors, the board's and the covered one.
+    storm(s, STORM_SEED + 1, STORM_EVENTS)
+    still_in_front(s, "after the storm", desktop)
+    expect_covered("after the storm")
+    s.xdotool("key", "3")
+    wait_for("key 3 after the storm to be said last", lambda: s.log_lines()[-2:] == say("3"))
+    s.log_pos = len(s.log_lines())
+    if s.other_proc.poll() is not None:
+        raise Failure("the storm reached the other program: xmessage ended")
 
 
 # ---------------------------------------------------------------------------
@@ -858,6 +1216,10 @@ SCENARIOS = {
     "kiosk-two-monitors": (KioskTwoMonitors, scenario_kiosk_two_monitors),
     "keyboard-held": (OtherWindowFirst, scenario_keyboard_held),
     "covered-monitors": (TwoMonitorsOtherWindow, scenario_covered_monitors),
+    "covers-kept": (TwoMonitorsOtherWindow, scenario_covers_kept),
+    "mouse-bindings": (OtherWindowFirst, scenario_mouse_bindings),
+    "mirrored": (Mirrored, scenario_mirrored),
+    "board-stopped": (OtherWindowFirst, scenario_board_stopped),
     "keyboard-frozen": (OtherWindowFirst, scenario_keyboard_frozen),
     "layouts": (Session, scenario_layouts),
     "second-start": (SharedRuntime, scenario_second_start),
@@ -870,6 +1232,8 @@ SCENARIOS = {
 TOOLS = {"screen-changes": ["xrandr"], "two-monitors": ["xrandr"],
          "kiosk-two-monitors": ["xrandr"], "layouts": ["setxkbmap"], "second-start": ["xmessage"],
          "keyboard-held": ["xmessage", "openbox"], "keyboard-frozen": ["xmessage", "openbox"], "covered-monitors": ["xrandr", "xmessage", "openbox"],
+         "covers-kept": ["xrandr", "xmessage", "xprop"], "mouse-bindings": ["xmessage", "xprop"],
+         "mirrored": ["xrandr"], "board-stopped": ["xmessage", "openbox"],
          "first-place": ["unshare"], "wayland": ["cage", "grim", "Xwayland"]}
 
 
@@ -879,7 +1243,7 @@ def main():
     parser.add_argument("--program", required=True, help="the built board")
     parser.add_argument("--voice", required=True, help="the recording voice library")
     parser.add_argument("--source", required=True, help="the source tree (for packaging/)")
-    parser.add_argument("--wm", choices=["openbox", "none"], default="none")
+    parser.add_argument("--wm", choices=["openbox", "icewm", "fluxbox", "none"], default="none")
     parser.add_argument("--size", default="1920x1080")
     parser.add_argument("--work", required=True, help="folder for logs and kept screenshots")
     args = parser.parse_args()
@@ -888,6 +1252,8 @@ def main():
     args.extra_env = {}
 
     needed = TOOLS.get(args.scenario, []) + ["Xvfb", "xdotool", "xwininfo", "import"]
+    if args.wm != "none":
+        needed.append(args.wm)
     missing = [tool for tool in needed if not shutil.which(tool)]
     if missing:
         print("FAIL: %s not installed (scripts/install-deps.sh test installs them)" % " ".join(missing))

@@ -4,7 +4,7 @@
 // hands its worker (the bytes up to a NUL, at most MaxBig5Bytes of them),
 // converted, prepared and synthesized on this thread, the samples dropped.
 
-#include "govcapi/big5_text.h"
+#include "big5/big5.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/voice_text.h"
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static govcapi::EspeakSession engine;
     const char* bytes = reinterpret_cast<const char*>(data);
     const std::size_t length = strnlen(bytes, std::min(size, govcapi::MaxBig5Bytes));
-    const std::string text = govcapi::PrepareForVoice(govcapi::Big5ToUtf8({bytes, length}));
+    const std::string text = govcapi::PrepareForVoice(big5::ToUtf8({bytes, length}));
     if (!text.empty())
         engine.Synthesize(text, [](const std::int16_t*, std::size_t n) {
             samplesMade += n;

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Big5 bytes in, UTF-8 out, whatever the bytes are.
 
+#include "big5/big5.h"
 #include "big5_cases.h"
-#include "govcapi/big5_text.h"
 
 #include <QTest>
 
@@ -39,8 +39,7 @@ private slots:
     {
         QFETCH(QByteArray, big5);
         QFETCH(QString, text);
-        const std::string out =
-            govcapi::Big5ToUtf8(std::string_view(big5.constData(), big5.size()));
+        const std::string out = big5::ToUtf8(std::string_view(big5.constData(), big5.size()));
         QCOMPARE(QString::fromStdString(out), text);
     }
 
@@ -55,7 +54,7 @@ private slots:
                 big5 += char(trail);
                 big5 += "01";
                 const std::string out =
-                    govcapi::Big5ToUtf8(std::string_view(big5.constData(), big5.size()));
+                    big5::ToUtf8(std::string_view(big5.constData(), big5.size()));
                 const QString text = QString::fromStdString(out);
                 QVERIFY2(text.endsWith(QLatin1String("01")), qPrintable(big5.toHex()));
                 QVERIFY2(!text.contains(QChar::ReplacementCharacter), qPrintable(big5.toHex()));

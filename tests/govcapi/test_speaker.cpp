@@ -3,7 +3,7 @@
 // The speaker's behaviour towards its caller and its device, with a stand-in
 // device that takes samples at the pace of real playback and records them.
 
-#include "govcapi/big5_text.h"
+#include "big5/big5.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/speaker.h"
 #include "govcapi/voice_text.h"
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(engine.ok());
         for (const char* text : {"十3", "紅色", "綠色", testing::Welcome}) {
             Samples& audio = reference[text];
-            engine.Synthesize(govcapi::PrepareForVoice(govcapi::Big5ToUtf8(Big5(text))),
+            engine.Synthesize(govcapi::PrepareForVoice(big5::ToUtf8(Big5(text))),
                               [&](const std::int16_t* s, std::size_t n) {
                                   audio.insert(audio.end(), s, s + n);
                                   return true;

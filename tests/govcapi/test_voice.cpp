@@ -3,7 +3,7 @@
 // The engine as the library sets it up: what it reads for every text the board
 // speaks, and the audio it makes.
 
-#include "govcapi/big5_text.h"
+#include "big5/big5.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/voice_text.h"
 #include "test_support.h"
@@ -24,7 +24,7 @@ namespace
 // What the library hands the engine for a text the board sends.
 std::string Spoken(const char* utf8)
 {
-    return govcapi::PrepareForVoice(govcapi::Big5ToUtf8(testing::ToBig5(utf8)));
+    return govcapi::PrepareForVoice(big5::ToUtf8(testing::ToBig5(utf8)));
 }
 
 // One token a syllable or word: espeak-ng reads each Han character as a word.

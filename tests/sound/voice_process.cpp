@@ -8,7 +8,7 @@
 //   wakeups  -> "wakeups N": context switches of every thread but the caller's
 //   quit     -> "bye", then a normal return from main
 
-#include "govcapi/big5_text.h"
+#include "big5/big5.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/phrase_shaper.h"
 #include "govcapi/voice_text.h"
@@ -114,7 +114,7 @@ int FloorMain()
     for (std::size_t i = 0; i < TextCount(); ++i) {
         std::vector<std::int16_t> samples;
         govcapi::PhraseShaper shaper(engine.sampleRate());
-        engine.Synthesize(govcapi::PrepareForVoice(govcapi::Big5ToUtf8(Big5Text(i))),
+        engine.Synthesize(govcapi::PrepareForVoice(big5::ToUtf8(Big5Text(i))),
                           [&](const std::int16_t* s, std::size_t n) {
                               const auto& shaped = shaper.Shape(s, n);
                               samples.insert(samples.end(), shaped.begin(), shaped.end());

@@ -8,7 +8,8 @@
 #include <QTest>
 
 // Big5 bytes that are no character, and the text both converters make of
-// them: the board's (FromBig5) and the speech library's (Big5ToUtf8).
+// them, through the board's FromBig5 and through big5::ToUtf8, which the speech
+// library calls.
 // Columns "big5" and "text". Rows whose pair lies in the user-defined area
 // (leads 0x81 to 0xA0 and 0xFA to 0xFE) are left out where `userAreaDecodes`:
 // Windows gives those pairs characters of its private use area, iconv none.

@@ -17,12 +17,13 @@
 namespace
 {
 
-// Three monitors of Qt's offscreen platform: the board's, one to its right
-// and one below it, each of a size of its own.
+// Four monitors of Qt's offscreen platform: the board's, one to its right
+// and one below it, each of a size of its own, and a mirror of the first.
 constexpr const char* Monitors = R"({"screens": [
     {"name": "main", "x": 0, "y": 0, "width": 800, "height": 600},
     {"name": "right", "x": 800, "y": 0, "width": 1024, "height": 768},
-    {"name": "below", "x": 0, "y": 600, "width": 640, "height": 480}]})";
+    {"name": "below", "x": 0, "y": 600, "width": 640, "height": 480},
+    {"name": "mirror", "x": 0, "y": 0, "width": 800, "height": 600}]})";
 
 QList<MonitorCover*> Covers()
 {
@@ -61,11 +62,40 @@ class MonitorCoversTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void coverRegion_data();
+    void coverRegion();
     void coversEveryOtherMonitor_data();
     void coversEveryOtherMonitor();
     void coversArePlainAndKeepNoFocus();
     void coversGoWithTheBoard();
 };
+
+void MonitorCoversTest::coverRegion_data()
+{
+    QTest::addColumn<QRect>("monitor");
+    QTest::addColumn<QRect>("own");
+    QTest::addColumn<QRegion>("covered");
+    const QRect board(0, 0, 1920, 1080);
+    QTest::newRow("side by side") << QRect(1920, 0, 1280, 1024) << board
+                                  << QRegion(0, 0, 1280, 1024);
+    QTest::newRow("mirrored at the same size") << board << board << QRegion();
+    QTest::newRow("a smaller mirror at the origin") << QRect(0, 0, 1024, 768) << board << QRegion();
+    QTest::newRow("the board on the smaller mirror")
+        << board << QRect(0, 0, 1024, 768)
+        << (QRegion(0, 0, 1920, 1080) - QRegion(0, 0, 1024, 768));
+    QTest::newRow("overlapping by a column")
+        << QRect(1900, 100, 800, 600) << board << QRegion(20, 0, 780, 600);
+    QTest::newRow("to the left, at negative places")
+        << QRect(-1280, -200, 1280, 1024) << board << QRegion(0, 0, 1280, 1024);
+}
+
+void MonitorCoversTest::coverRegion()
+{
+    QFETCH(QRect, monitor);
+    QFETCH(QRect, own);
+    QFETCH(QRegion, covered);
+    QCOMPARE(CoverRegion(monitor, own), covered);
+}
 
 void MonitorCoversTest::coversEveryOtherMonitor_data()
 {
@@ -73,17 +103,21 @@ void MonitorCoversTest::coversEveryOtherMonitor_data()
     QTest::addColumn<QList<QRect>>("covered");
     QTest::newRow("board on the main monitor")
         << QByteArray("main") << QList<QRect>{{0, 600, 640, 480}, {800, 0, 1024, 768}};
+    QTest::newRow("board on the mirror")
+        << QByteArray("mirror") << QList<QRect>{{0, 600, 640, 480}, {800, 0, 1024, 768}};
     QTest::newRow("board on the right monitor")
-        << QByteArray("right") << QList<QRect>{{0, 0, 800, 600}, {0, 600, 640, 480}};
+        << QByteArray("right")
+        << QList<QRect>{{0, 0, 800, 600}, {0, 0, 800, 600}, {0, 600, 640, 480}};
     QTest::newRow("board on the monitor below")
-        << QByteArray("below") << QList<QRect>{{0, 0, 800, 600}, {800, 0, 1024, 768}};
+        << QByteArray("below")
+        << QList<QRect>{{0, 0, 800, 600}, {0, 0, 800, 600}, {800, 0, 1024, 768}};
 }
 
 void MonitorCoversTest::coversEveryOtherMonitor()
 {
     QFETCH(QByteArray, boardOn);
     QFETCH(QList<QRect>, covered);
-    QCOMPARE(QGuiApplication::screens().size(), 3);
+    QCOMPARE(QGuiApplication::screens().size(), 4);
 
     TForm1 board(BoardEnvironment{{}, PlatformInputMethods()});
     board.show();
@@ -117,7 +151,6 @@ void MonitorCoversTest::coversArePlainAndKeepNoFocus()
         QVERIFY(cover->testAttribute(Qt::WA_ShowWithoutActivating));
         // The board's window alone ends the program when closed.
         QVERIFY(!cover->testAttribute(Qt::WA_QuitOnClose));
-        QVERIFY(cover->windowState() & Qt::WindowFullScreen);
         QVERIFY(!cover->windowTitle().startsWith(board.windowTitle()));
     }
 }

@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace
+{
 
 std::string Utf8(const std::wstring& text)
 {

@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "govcapi/big5_text.h"
 
-#include "platform/big5_bytes.h"
+#include "big5/big5.h"
+
+#include "big5/big5_bytes.h"
 
 #include <windows.h>
 
-namespace govcapi
+namespace big5
 {
 namespace
 {
@@ -33,7 +34,7 @@ void AppendUtf8(const wchar_t* wide, int count, std::string& out)
 // The system's conversion refuses a whole text for one bad byte: the text is
 // read a character at a time, and what it refuses is skipped by the rule the
 // board follows.
-std::string Big5ToUtf8(std::string_view big5)
+std::string ToUtf8(std::string_view big5)
 {
     std::string out;
     const char* at = big5.data();
@@ -58,4 +59,21 @@ std::string Big5ToUtf8(std::string_view big5)
     return out;
 }
 
-} // namespace govcapi
+std::string FromUtf8(std::string_view utf8)
+{
+    const int utf8Size = static_cast<int>(utf8.size());
+    const int wideSize = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Size, nullptr, 0);
+    if (wideSize <= 0)
+        return {};
+    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Size, wide.data(), wideSize);
+    const int size =
+        WideCharToMultiByte(Big5CodePage, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return {};
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(Big5CodePage, 0, wide.data(), wideSize, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+} // namespace big5
