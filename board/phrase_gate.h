@@ -26,8 +26,6 @@ public:
     // Forgets a held phrase, which what ends the board cuts anyway.
     void Drop();
 
-    bool holding() const { return held_; }
-
 private:
     void SpeakHeld();
 

@@ -139,12 +139,12 @@ def scenario_watchdog(s):
     expect_keyboard(s, "the board answering again, in front", True)
     s.wait_screen("key 5")
 
-    # 5 waits behind 4's phrase with 6 queued after it: 6 cuts it unheard.
+    # 5 and 6 wait behind 4's phrase, 6 queued after 5: 6 cuts 5 unheard.
     sc.show(6)
     print("step: keys 4, 5 and 6, then Alt+Tab while the board does not answer", flush=True)
-    s.key("4", "5", "6")
+    s.key("4")
     expect_keyboard(s, "the board speaking, not answering", False)
-    s.key("alt+Tab")
+    s.key("5", "6", "alt+Tab")
     wait_for("Alt+Tab to take the other window to the front", lambda: active_window(s) == s.other)
     expected = say(number_word(4)) + say(number_word(6))
     wait_for("4 and 6 to be said", lambda: len(s.log_lines()) >= s.log_pos + len(expected),
