@@ -326,10 +326,10 @@ def scenario_edge_pixels(args, prefix):
     lay = ScaledLayout(w, h, scale)
     bare = (w // 2, h // 2)
     inside_right = w - 1 - int(lay.dev(40))
-    for k in (0, 10):
+    x("xdotool", "mousemove", *map(str, bare))
+    for k in (0, 10):  # along the last column, the colours kept open
         name, colour, _ = PALETTE[k]
         y = int((k + 0.5) * h / 11)
-        x("xdotool", "mousemove", *map(str, bare))
         x("xdotool", "mousemove", str(w - 1), str(y))
         board.expect_screen("the pointer at x = %d opens the colours" % (w - 1),
                             [(inside_right, y, colour)])
