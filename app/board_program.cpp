@@ -50,6 +50,7 @@ int RunBoardProgram(int argc, char** argv, WindowIcon icon)
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
 
+    ProvideRuntimeFolder();
     // Before the application starts any thread: the watcher is forked.
     StopWatch stopWatch;
     StartGuard guard;

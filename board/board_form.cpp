@@ -5,24 +5,28 @@
 
 #include "board/after_first_frame.h"
 #include "board/application_title.h"
+#include "board/edge_clicks.h"
 #include "board/edge_pointer.h"
 #include "board/exception_display.h"
 #include "board/fonts.h"
 #include "board/left_button_capture.h"
 #include "board/palette.h"
 #include "board/panel.h"
+#include "board/phrase_gate.h"
 #include "board/phrases.h"
 #include "board/screen_cover.h"
 #include "board/shape.h"
 #include "board/touch_play.h"
 #include "platform/ime_activation.h"
 #include "platform/input_method.h"
+#include "platform/window_backdrop.h"
 #include "voice/speech_binding.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
+#include <qpa/qplatformscreen.h>
 
 namespace
 {
@@ -77,6 +81,7 @@ BoardEnvironment::~BoardEnvironment() = default;
 
 TForm1::TForm1(BoardEnvironment environment, QWidget* parent)
     : QWidget(parent), ImeMode(TImeMode::imDontCare), voice_(std::make_unique<SpeechBinding>()),
+      phrases_(std::make_unique<PhraseGate>(*voice_)),
       inputMethods_(std::move(environment.inputMethods)),
       voicePlaces_(std::move(environment.voicePlaces))
 {
@@ -165,6 +170,11 @@ void TForm1::BuildDesignControls()
     navy.setColor(QPalette::WindowText, ToQColor(NavyColor));
     NPanel->setPalette(navy);
 
+    // A click against the screen's edge goes to the control beside it.
+    new EdgeClicks(NPanel, EdgeClicks::Stack::Column);
+    new EdgeClicks(CPanel, EdgeClicks::Stack::Column);
+    new EdgeClicks(SPanel, EdgeClicks::Stack::Row);
+
     connect(SPanel, &Panel::mouseMoved, this, &TForm1::SPanelMouseMove);
     connect(CPanel, &Panel::mouseMoved, this, &TForm1::CPanelMouseMove);
     connect(NPanel, &Panel::mouseMoved, this, &TForm1::NPanelMouseMove);
@@ -247,17 +257,18 @@ void TForm1::StartingLook()
 
 void TForm1::FormDestroy()
 {
+    phrases_->Drop();
     voice_->Unload();
 }
 
 void TForm1::Speak(const Text& text) const
 {
-    voice_->Speak(text);
+    phrases_->Speak(text);
 }
 
 void TForm1::StopSpeaking() const
 {
-    voice_->Stop();
+    phrases_->Stop();
 }
 
 void TForm1::BringToFront(Shape* shape)
@@ -323,9 +334,25 @@ void TForm1::FitLayout()
         SPanel->resize(SPanel->width(), layout_(OpenTopHeight));
 }
 
+void TForm1::PaintBackdrop()
+{
+    // A window manager sizes the window to its screen in device pixels, and
+    // Qt draws a whole number of logical ones: what lies past them is a last
+    // column under the right strip's dark edge line, or else a last row
+    // along the board's foot.
+    const QScreen* shownOn = screen();
+    if (!windowHandle() || !shownOn || !shownOn->handle())
+        return;
+    const QSize drawn = size() * devicePixelRatioF();
+    const bool columnShort = drawn.width() < shownOn->handle()->geometry().width();
+    SetWindowBackdrop(this, (columnShort ? ToQColor(Panel::EdgeDark) : ToQColor(BoardColor)).rgb(),
+                      drawn);
+}
+
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    PaintBackdrop();
     FitLayout();
     AlignEdgePanels();
     FormResize();
@@ -336,6 +363,7 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    PaintBackdrop();
     if (QWindow* window = windowHandle()) {
         // Each filter installed after the one before, so that it runs first:
         // the pointer is pulled onto the window, the drag hears of every

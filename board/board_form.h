@@ -14,6 +14,7 @@
 
 class InputMethods;
 class Panel;
+class PhraseGate;
 class Shape;
 class SpeechBinding;
 class TouchPlay;
@@ -134,12 +135,15 @@ private:
     // Shrinks the layout to fit a window smaller than it, or gives it back
     // its own size.
     void FitLayout();
+    // Colours the device pixels past the window's logical size.
+    void PaintBackdrop();
 
     ShapeDrag drag_;
     TouchPlay* touch_ = nullptr; // the fingers on a touch screen
     LayoutScale layout_;
     PlaceCarrier shapePlaces_;
     std::unique_ptr<SpeechBinding> voice_;
+    std::unique_ptr<PhraseGate> phrases_; // between the board and voice_
     std::unique_ptr<InputMethods> inputMethods_;
     std::vector<std::string> voicePlaces_;
     bool created_ = false;

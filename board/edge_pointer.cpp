@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <algorithm>
+#include <qpa/qplatformwindow.h>
 
 namespace
 {
@@ -31,9 +32,18 @@ bool EdgePointer::eventFilter(QObject* watched, QEvent* event)
     const QPointF at = mouse->position();
     const QSize size = window_->size();
     // Only a pointer on the window itself; one outside it (a drag beyond the
-    // edge, or another monitor) keeps its position.
+    // edge, or another monitor) keeps its position. Its extent in device
+    // pixels decides: sized by a window manager to a screen whose device
+    // size is no whole number of logical pixels, the window reaches past
+    // its logical size (1366 pixels at 2.5 are 546.4 logical, of which Qt
+    // counts 546).
+    QSizeF extent(size);
+    if (const QPlatformWindow* native = window_->handle()) {
+        extent = QSizeF(native->geometry().size()) / window_->devicePixelRatio();
+        extent = extent.expandedTo(QSizeF(size));
+    }
     const bool onWindow =
-        at.x() >= 0 && at.y() >= 0 && at.x() < size.width() && at.y() < size.height();
+        at.x() >= 0 && at.y() >= 0 && at.x() < extent.width() && at.y() < extent.height();
     if (!onWindow || QRect(QPoint(), size).contains(at.toPoint()))
         return false;
     const QPointF pulled(std::min(at.x(), size.width() - 1.0),

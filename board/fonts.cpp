@@ -3,6 +3,7 @@
 
 #include "board/fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace
@@ -19,6 +20,10 @@ void InstallSubstitutes()
         QFont::insertSubstitutions(
             DefaultSansFamily,
             QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+        // Without one the big buttons' captions are boxes, and nothing else would say why.
+        if (QFontDatabase::families(QFontDatabase::TraditionalChinese).isEmpty())
+            qWarning("Pindoro: no font for Traditional Chinese is installed, so the big buttons "
+                     "show boxes; scripts/install-deps.sh run installs one (fonts-arphic-ukai).");
         return true;
     }();
     (void)installed;

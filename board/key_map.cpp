@@ -58,14 +58,30 @@ bool NonLatinLetter(int key)
     return QChar::isLetter(c) && QChar::script(c) != QChar::Script_Latin;
 }
 
-// AltGr, which X reports as the group switch and Windows as Ctrl+Alt.
-bool AltGrHeld(Qt::KeyboardModifiers modifiers)
+// AltGr, which Windows reports as Ctrl+Alt. On X it is the group switch
+// where the layout's third level shares a modifier with Mode_switch, as most
+// do; elsewhere (Canadian multilingual, Neo) Qt names no modifier for it,
+// and the third and fifth levels' own modifiers, Mod5 and Mod3, tell.
+bool AltGrHeld(const QKeyEvent& event)
 {
 #ifdef _WIN32
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
     return (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier);
 #else
-    return modifiers & Qt::GroupSwitchModifier;
+    constexpr quint32 Mod3 = 0x20;
+    constexpr quint32 Mod5 = 0x80;
+    return (event.modifiers() & Qt::GroupSwitchModifier) ||
+           (event.nativeModifiers() & (Mod3 | Mod5));
 #endif
+}
+
+// A Latin letter beyond A to Z, such as the İ that Shift gives the Turkish i key.
+bool OtherLatinLetter(int key)
+{
+    if (key < 0x80 || key > 0x10FFFF)
+        return false;
+    const auto c = char32_t(key);
+    return QChar::isLetter(c) && QChar::script(c) == QChar::Script_Latin;
 }
 
 // The key as the layout names it. With AltGr held a letter key gives another
@@ -73,7 +89,9 @@ bool AltGrHeld(Qt::KeyboardModifiers modifiers)
 // still the letter key: it is named by what it gives without AltGr.
 int LayoutKey(const QKeyEvent& event)
 {
-    if (AltGrHeld(event.modifiers())) {
+    // Shift too: the Turkish i key gives İ with it, a letter the board has
+    // no key for, where the key itself is I.
+    if (AltGrHeld(event) || OtherLatinLetter(event.key())) {
         if (const char32_t unmodified = UnmodifiedKeyCharacter(event))
             return int(QChar::toUpper(unmodified)); // Qt's key codes for characters
     }

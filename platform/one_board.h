@@ -31,5 +31,11 @@ private:
     bool heldElsewhere_ = false;
 };
 
+// Where the session names no runtime folder (XDG_RUNTIME_DIR), names the
+// board's own private folder, the one its claim falls back to: Qt then makes
+// no folder of its own in the temporary folder and says nothing of it.
+// Called before the application object is made.
+void ProvideRuntimeFolder();
+
 // The name OneBoard is given for the display this application shows on.
 QString SessionDisplayName();

@@ -83,7 +83,13 @@ QByteArray PrivateFolderPath()
     return temporary + "/pindoro-" + QByteArray::number(qulonglong(::geteuid()));
 }
 
-// Where the claim lives, or none: then every start is a board.
+// The one line said when the claim cannot be kept: every start is a board then.
+void SayUnclaimed(const QByteArray& path, const char* why)
+{
+    qWarning("Pindoro: %s %s, so a second start makes a second board.", path.constData(), why);
+}
+
+// Where the claim lives, or none.
 UniqueFd ClaimFolder()
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -92,13 +98,13 @@ UniqueFd ClaimFolder()
             return folder;
     }
     const QByteArray path = PrivateFolderPath();
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        SayUnclaimed(path, "cannot be made (the temporary folder is missing or no folder)");
         return {};
+    }
     UniqueFd folder = OwnFolder(path);
     if (!folder)
-        qWarning("Pindoro: %s is not a folder of this user's alone, so a second start "
-                 "makes a second board.",
-                 path.constData());
+        SayUnclaimed(path, "is not a folder of this user's alone");
     return folder;
 }
 
@@ -113,8 +119,11 @@ OneBoard::OneBoard(const QString& display, QObject* parent) : QObject(parent)
     const QByteArray base = "pindoro-" + display.toUtf8().toPercentEncoding();
     claim->lock = UniqueFd(::openat(claim->folder.get(), (base + ".lock").constData(),
                                     O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!claim->lock)
+    if (!claim->lock) {
+        SayUnclaimed(base + ".lock", "cannot be opened as the board's own lock file (a symbolic "
+                                     "link, or no file)");
         return;
+    }
     claim->knockName = base + ".front";
     if (::flock(claim->lock.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
@@ -148,6 +157,17 @@ OneBoard::OneBoard(const QString& display, QObject* parent) : QObject(parent)
 }
 
 OneBoard::~OneBoard() = default;
+
+void ProvideRuntimeFolder()
+{
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray path = PrivateFolderPath();
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    if (OwnFolder(path))
+        qputenv("XDG_RUNTIME_DIR", path);
+}
 
 QString SessionDisplayName()
 {

@@ -47,3 +47,6 @@ QString SessionDisplayName()
     // One session has one desktop; Local\ names are per session already.
     return QGuiApplication::platformName();
 }
+
+// Windows has no runtime folder to give.
+void ProvideRuntimeFolder() {}

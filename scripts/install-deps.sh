@@ -23,7 +23,7 @@ set -euo pipefail
 # and dpkg-dev: the voice's espeak-ng is built from Debian's source package.
 run_packages=(
   build-essential cmake pkg-config file ninja-build dpkg-dev
-  qt6-base-dev libxkbcommon-x11-dev libxcb1-dev
+  qt6-base-dev qt6-base-private-dev libxkbcommon-x11-dev libxcb1-dev
   libespeak-ng-dev espeak-ng-data libasound2-dev
   fonts-arphic-ukai fonts-lato fonts-dejavu-core
   qt6-wayland x11-xserver-utils cage xwayland

@@ -11,6 +11,7 @@ what was spoken against the recording voice library's log.
 """
 
 import argparse
+import math
 import os
 import shutil
 import subprocess
@@ -120,10 +121,13 @@ class Session(XSession):
         want = (0, 0, self.width, self.height)
 
         def covers(seen):
-            if getattr(self.args, "scale", 1) == 1:
+            scale = getattr(self.args, "scale", 1)
+            if scale == 1:
                 return seen == want
-            # A logical size times the factor may round one pixel past the screen.
-            return seen[:2] == (0, 0) and all(0 <= seen[k] - want[k] <= 1 for k in (2, 3))
+            # The smallest logical size that reaches the screen's last pixel
+            # may reach past it, by less than a logical pixel.
+            return seen[:2] == (0, 0) and all(0 <= seen[k] - want[k] <= math.ceil(scale)
+                                              for k in (2, 3))
 
         try:
             wait_for("the window to cover the screen", lambda: covers(geometry()))
@@ -561,7 +565,70 @@ def scenario_scaled(s):
     s.keep(img, "scaled board")
 
 
-SCENARIOS = {"keys": scenario_keys, "scaled": scenario_scaled, "panels": scenario_panels, "shapes": scenario_shapes,
+def scenario_edge_pixels(s):
+    """The screen's very last pixel column and row, under any scale factor,
+    are the board's: drawn in its edge strips' colour, opening the edge
+    panels under the pointer, and clicking the number, swatch or button
+    beside them, not the strip's own edge line."""
+    w, h = s.width, s.height
+    lay = ScaledLayout(w, h, s.args.scale)
+    print("logical screen %dx%d, layout at %.3f" % (lay.logical + (lay.factor,)), flush=True)
+    bare = (w // 2, h // 2)
+    edge_dark = (160, 160, 160)
+
+    # The last column is the right strip's (its dark edge line, or its fill
+    # where the scale factor rounds the line off it); the last row is the
+    # board's or a shape's, none of which is black at the start. Never what
+    # lies beneath the window.
+    def drawn(img):
+        wrong = []
+        for x, y in [(w - 1, y) for y in (h // 4, h // 2, 3 * h // 4)]:
+            if img.px(x, y) not in (edge_dark, PEACH):
+                wrong.append("last column at (%d, %d): expected the right strip's %s or %s, "
+                             "seen %s" % (x, y, edge_dark, PEACH, img.px(x, y)))
+        for x, y in [(x, h - 1) for x in (w // 3, w // 2, 2 * w // 3)]:
+            if img.px(x, y) == (0, 0, 0):
+                wrong.append("last row at (%d, %d): black, not drawn" % (x, y))
+        return wrong
+
+    s.move(*bare)
+    s.wait_screen("the last column and row drawn", [], drawn)
+    for k in (0, 5, 10):
+        name, colour, _ = PALETTE[k]
+        y = int((k + 0.5) * h / 11)
+        s.move(*bare)
+        s.move(w - 1, y)
+        s.wait_screen("the pointer at x = %d opens the colours" % (w - 1),
+                      [("swatch %s" % name, w - 1 - int(lay.dev(40)), y, colour)])
+        print("step: click at x = %d beside the %s swatch" % (w - 1, name), flush=True)
+        s.click(w - 1, y)
+        s.wait_log("click at x = %d beside %s" % (w - 1, name), say(name))
+
+    for k in (0, 9):
+        y = int((k + 0.5) * h / 10) if k < 9 else h - 1
+        s.move(*bare)
+        s.move(0, y)
+        s.wait_screen("the pointer at x = 0 opens the numbers",
+                      [("number panel %d" % (k + 1), int(lay.dev(12)), int((k + 0.5) * h / 10),
+                        PEACH)])
+        print("step: click at (0, %d) beside number %d" % (y, k + 1), flush=True)
+        s.click(0, y)
+        s.wait_log("click at (0, %d)" % y, say(number_word(k + 1)))
+
+    s.move(*bare)
+    # The first big button: on the screen even where the layout is cut off.
+    bl, bt, bw, bh = lay.box(*BUTTONS["change"], *BUTTON_SIZE)
+    x = int(bl + bw / 2)
+    s.move(x, 0)
+    s.wait_screen("the pointer at y = 0 opens the top strip",
+                  [("button change", x, int(bt + bh - 3 * s.args.scale), PEACH)])
+    print("step: click at y = 0 above 全部變一個顏色", flush=True)
+    s.click(x, 0)
+    s.wait_log("click at y = 0 above 全部變一個顏色", say(CHANGE_WORD))
+    s.move(*bare)
+
+
+SCENARIOS = {"keys": scenario_keys, "edge-pixels": scenario_edge_pixels, "scaled": scenario_scaled, "panels": scenario_panels, "shapes": scenario_shapes,
              "drag-through-hiding": scenario_drag_through_hiding,
              "espeak": scenario_espeak, "readme-shot": scenario_readme_shot, "start-up": None}
 

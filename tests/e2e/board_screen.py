@@ -127,7 +127,9 @@ class Scene:
         self.colours = [colour] * 10
 
     def advance(self):
-        self.colours = [RING[(RING.index(c) + 1) % 10] for c in self.colours]
+        # A colour off the ring (black) counts as past its end: orange follows.
+        self.colours = [RING[((RING.index(c) if c in RING else 10) + 1) % 10]
+                        for c in self.colours]
 
     def arrange(self, offset):
         self.colours = [RING[(offset + i) % 10] for i in range(10)]

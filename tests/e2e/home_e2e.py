@@ -800,6 +800,14 @@ LAYOUTS = [
             ([ALTGR + "n"], ("paint", 7)), ([ALTGR + "a"], ("paint", 9)),
             ([ALTGR + "c"], ("advance",)),
             ([ALTGR + "q", ALTGR + "e", ALTGR + "k"], ("paint", 10))]),
+    # AltGr is the third level's shift alone, with no Mode_switch beside it.
+    ("ca multix", [([ALTGR + "r"], ("paint", 0)), ([ALTGR + "s"], ("paint", 4)),
+                   ([ALTGR + "a"], ("paint", 9)), ([ALTGR + "c"], ("advance",))]),
+    ("de neo", [([ALTGR + "r"], ("paint", 0)), ([ALTGR + "s"], ("paint", 4)),
+                ([ALTGR + "a"], ("paint", 9)), ([ALTGR + "k"], ("paint", 10))]),
+    # Turkish Q: the i key gives İ with Shift and is still I; the ı key is I too.
+    ("tr", [(["shift+i"], ("reset",)), (["i"], ("reset",)), (["idotless"], ("reset",)),
+            (["shift+r"], ("paint", 0))]),
     # AZERTY with AltGr still follows the layout: its A (æ) paints grey.
     ("fr", [([ALTGR + "a"], ("paint", 9)), ([ALTGR + "r"], ("paint", 0)),
             ([ALTGR + "s"], ("paint", 4)), ([ALTGR + "q", ALTGR + "n"], ("paint", 7)),

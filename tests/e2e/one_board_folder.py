@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_harness import START_DEADLINE, Failure, spawn, stop_process, wait_for  # noqa: E402
 
 NOBODY = 65534
-REFUSED = "is not a folder of this user's alone"
+REFUSED = "so a second start makes a second board."
 LOCK = "pindoro-offscreen%3A.lock"
 
 
@@ -81,6 +81,14 @@ def plain_file(tmp, folder, runtime):
     return None
 
 
+def lock_a_symbolic_link(tmp, folder, runtime):
+    os.mkdir(folder, 0o700)
+    target = os.path.join(tmp, "elsewhere")
+    open(target, "w").close()
+    os.symlink(target, os.path.join(folder, LOCK))
+    return None
+
+
 def runtime_folder_open_to_all(tmp, folder, runtime):
     os.mkdir(runtime)
     os.chmod(runtime, 0o777)
@@ -96,14 +104,26 @@ CASES = {
     "symbolic-link": (link_to_own_folder, False),
     "plain-file": (plain_file, False),
     "runtime-folder-open-to-all": (runtime_folder_open_to_all, False),
+    "lock-a-symbolic-link": (lock_a_symbolic_link, False),
+    # TMPDIR names no folder: nowhere to make the user's own.
+    "temporary-folder-missing": (missing, False),
+    "temporary-folder-a-file": (missing, False),
+}
+
+# Where TMPDIR points in the cases whose temporary folder is no folder.
+UNUSABLE_TMPDIR = {
+    "temporary-folder-missing": lambda tmp: os.path.join(tmp, "gone"),
+    "temporary-folder-a-file": lambda tmp: open(os.path.join(tmp, "a-file"), "w").close() or
+    os.path.join(tmp, "a-file"),
 }
 
 
-def contents(tmp):
-    """Every path under tmp but Qt's own runtime folder, with its kind."""
+def contents(tmp, qt_own=False):
+    """Every path under tmp with its kind; Qt's own runtime folder only if asked."""
     seen = set()
     for top, folders, files in os.walk(tmp):
-        folders[:] = [f for f in folders if not f.startswith("runtime-")]
+        if not qt_own:
+            folders[:] = [f for f in folders if not f.startswith("runtime-")]
         for name in folders + files:
             path = os.path.join(top, name)
             seen.add((os.path.relpath(path, tmp), stat.S_IFMT(os.lstat(path).st_mode)))
@@ -121,6 +141,10 @@ def run_case(program, name, work):
     claim = ready(tmp, folder, runtime)
     env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "QT_"))}
     env.update(TMPDIR=tmp, QT_QPA_PLATFORM="offscreen", HOME=tmp)
+    if name in UNUSABLE_TMPDIR:
+        env["TMPDIR"] = UNUSABLE_TMPDIR[name](tmp)
+        folder = os.path.join(env["TMPDIR"], "pindoro-%d" % os.geteuid())
+        claim = None
     if os.path.isdir(runtime):
         env["XDG_RUNTIME_DIR"] = runtime
     before = contents(tmp)
@@ -159,6 +183,12 @@ def run_case(program, name, work):
             if os.path.exists(runtime) and os.listdir(runtime):
                 raise Failure("%s: the board wrote into the open runtime folder: %s"
                               % (name, os.listdir(runtime)))
+            # Without a runtime folder the board's own serves Qt too: Qt
+            # makes none in the temporary folder, and says nothing of it.
+            qt_own = [p for p, _ in contents(tmp, qt_own=True) if p.startswith("runtime-")]
+            spoken = said(first_out) + said(second_out)
+            if "XDG_RUNTIME_DIR" not in env and (qt_own or "QStandardPaths" in spoken):
+                raise Failure("%s: Qt made %s and said %r" % (name, qt_own, said(first_out)))
         else:
             # Refused: each start says so once, and both run as boards.
             for board, out in [(first, first_out), start("second")]:

@@ -65,7 +65,8 @@ private slots:
     void doubleClickOnNumberPanelCountsOnce();
     void quickSecondClick_data();
     void quickSecondClick();
-    void clickOnEdgePanelOutsideItsChildrenDoesNothing();
+    void clickAgainstTheScreenEdgeGoesToTheControlBeside_data();
+    void clickAgainstTheScreenEdgeGoesToTheControlBeside();
     void pressAndReleaseOnDifferentPanelsIsNoClick();
     void sampleShapesReactToAButtonRelease_data();
     void sampleShapesReactToAButtonRelease();
@@ -214,16 +215,77 @@ void InputMouseTest::quickSecondClick()
     QCOMPARE(f.voice.calls(), spoken);
 }
 
-void InputMouseTest::clickOnEdgePanelOutsideItsChildrenDoesNothing()
+void InputMouseTest::clickAgainstTheScreenEdgeGoesToTheControlBeside_data()
 {
+    QTest::addColumn<QString>("edge");     // left, right, top, or bottom-left
+    QTest::addColumn<QString>("control");  // the control beside the point
+    QTest::addColumn<QStringList>("said"); // nothing where no control is beside it
+    const auto said = [](std::initializer_list<const char*> words) {
+        QStringList lines;
+        for (const char* word : words)
+            lines << QStringLiteral("stop") << Line(word);
+        return lines;
+    };
+    // The left and right edge lines, beside each number and swatch's middle.
+    QTest::newRow("left edge line, number 4") << "left"
+                                              << "number 4" << said({"4"});
+    QTest::newRow("left edge line, number 1") << "left"
+                                              << "number 1" << said({"1"});
+    QTest::newRow("bottom row below number 10") << "bottom-left"
+                                                << "number 10" << said({"十"});
+    QTest::newRow("right edge line, cyan") << "right"
+                                           << "swatch 4" << said({"青色"});
+    QTest::newRow("right edge line, black") << "right"
+                                            << "swatch 10" << said({"黑色"});
+    QTest::newRow("top edge above 回到原來的樣子")
+        << "top"
+        << "BtnInitialize" << said({"十", "回到原來的樣子"});
+    QTest::newRow("top edge above the square sample") << "top"
+                                                      << "ShapeSquare" << said({"正方形"});
+    QTest::newRow("top edge between two samples") << "top"
+                                                  << "" << QStringList();
+}
+
+void InputMouseTest::clickAgainstTheScreenEdgeGoesToTheControlBeside()
+{
+    QFETCH(QString, edge);
+    QFETCH(QString, control);
+    QFETCH(QStringList, said);
     RecordedBoard f;
-    QTest::mouseMove(f.window(), QPoint(1, 300));
-    QTest::mouseMove(f.window(), QPoint(f.board->width() - 1, 300));
+    TForm1& board = *f.board;
+    const int right = board.width() - 1;
+    const int bottom = board.height() - 1;
+    const auto named = [&](const QString& name) -> QWidget* {
+        const QStringList words = name.split(QLatin1Char(' '));
+        if (words.size() == 2 && words[0] == QLatin1String("number"))
+            return board.NumberPanels[words[1].toInt() - 1];
+        if (words.size() == 2 && words[0] == QLatin1String("swatch"))
+            return board.ColorPanels[words[1].toInt()];
+        return board.findChild<QWidget*>(name);
+    };
+    // Opens the strip first: the pointer reaches the edge before it clicks.
+    QPoint at;
+    if (edge == QLatin1String("top")) {
+        QTest::mouseMove(f.window(), QPoint(board.width() / 2, 0));
+        // Between the square and the round square samples, unless a control is named.
+        const QWidget* beside = control.isEmpty() ? nullptr : named(control);
+        at = QPoint(beside ? f.at(beside, QPoint(beside->width() / 2, 0)).x()
+                           : f.at(board.ShapeSquare, QPoint(board.ShapeSquare->width() + 5, 0)).x(),
+                    0);
+    } else {
+        const bool left = edge != QLatin1String("right");
+        QTest::mouseMove(f.window(), QPoint(left ? 0 : right, board.height() / 2));
+        const QWidget* beside = named(control);
+        const int middle = f.at(beside, QPoint(0, beside->height() / 2)).y();
+        at = edge == QLatin1String("bottom-left") ? QPoint(50, bottom)
+                                                  : QPoint(left ? 0 : right, middle);
+    }
+    // The point lies on the strip itself, not on any of its controls.
+    QVERIFY(board.childAt(at) == board.NPanel || board.childAt(at) == board.CPanel ||
+            board.childAt(at) == board.SPanel);
     f.voice.clear();
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(0, 300)); // NPanel's own edge
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(f.board->width() - 1, 300));
-    QCOMPARE(f.voice.calls(), QStringList());
-    QCOMPARE(ShownCount(*f.board), 10);
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, at);
+    QCOMPARE(f.voice.calls(), said);
 }
 
 void InputMouseTest::pressAndReleaseOnDifferentPanelsIsNoClick()

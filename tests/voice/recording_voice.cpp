@@ -3,6 +3,9 @@
 // A stand-in voice library for the tests: it speaks nothing and records every
 // call, in memory (read through RecordedCalls) and, when the environment names
 // a file in PINDORO_TEST_VOICE_LOG, appended to that file as it happens.
+// PINDORO_TEST_VOICE_CALL_MS makes every call take that many milliseconds,
+// as a loaded machine or a faulty outside library may; "@<file>" takes them
+// from that file at each call, none while it does not exist.
 //
 // One line per call: "stop", or "text" followed by the bytes of the text in
 // hex ("text acf5a6e2" for 紅色, "text" alone for an empty text).
@@ -10,10 +13,12 @@
 // ThrowOnNextCall arms a fault: the next call of one entry throws, so that a
 // test sees an exception raised inside the board's own handlers.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #if defined(_WIN32)
 #define RECORDER_EXPORT extern "C" __declspec(dllexport)
@@ -39,8 +44,29 @@ std::string& Calls()
     return calls;
 }
 
+long CallMs()
+{
+    const char* ms = std::getenv("PINDORO_TEST_VOICE_CALL_MS");
+    if (!ms || *ms != '@')
+        return ms ? std::atol(ms) : 0;
+    long fromFile = 0;
+    if (FILE* file = std::fopen(ms + 1, "r")) {
+        if (std::fscanf(file, "%ld", &fromFile) != 1)
+            fromFile = 0;
+        std::fclose(file);
+    }
+    return fromFile;
+}
+
+void TakeTime()
+{
+    if (const long ms = CallMs(); ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 void Record(const std::string& line)
 {
+    TakeTime();
     Calls() += line;
     Calls() += '\n';
     if (const char* path = std::getenv("PINDORO_TEST_VOICE_LOG")) {

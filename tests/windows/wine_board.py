@@ -166,7 +166,7 @@ class Board:
                 "(%d,%d) %s, expected %s" % (x_, y_, seen, want) for x_, y_, want, seen in last)))
         print("ok: " + step, flush=True)
 
-    def started(self, calls=True, scaled=False):
+    def started(self, calls=True, scaled=False, corners=True):
         def window():
             self.alive()
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Pindoro$"],
@@ -184,8 +184,10 @@ class Board:
         def covers(seen):
             if not scaled:
                 return seen == want
-            # A logical size times the factor may round one pixel past the screen.
-            return seen[:2] == (0, 0) and all(0 <= seen[k] - want[k] <= 1 for k in (2, 3))
+            # The smallest logical size that reaches the screen's last pixel
+            # may reach past it, by less than a logical pixel.
+            spare = 1 if scaled is True else -(-scaled // 1)
+            return seen[:2] == (0, 0) and all(0 <= seen[k] - want[k] <= spare for k in (2, 3))
 
         try:
             wait_for("the window to cover the screen", lambda: covers(geometry()))
@@ -198,8 +200,9 @@ class Board:
         # edge panels; the starting look's circles are elsewhere.
         corners = [(20, h - 20, BOARD), (w - 20, h - 20, BOARD), (w - 20, 20, BOARD)]
         # Scaled, the bottom row of shapes reaches down to that height.
-        self.expect_screen("the board drawn over the whole screen",
-                           corners + ([] if scaled else [(w // 2, h - 20, BOARD)]))
+        if corners:
+            self.expect_screen("the board drawn over the whole screen",
+                               corners + ([] if scaled else [(w // 2, h - 20, BOARD)]))
         if calls:
             self.expect_calls("start-up", START_UP_SPEECH)
         # Keys go where the pointer is: no window manager hands out the focus.
@@ -308,6 +311,46 @@ def scenario_scaled(args, prefix):
     bl, bt, bw, bh = lay.box(*BUTTONS["reset"], *BUTTON_SIZE)
     x("xdotool", "mousemove", str(int(bl + bw - 6)), str(int(bt + bh / 2)), "click", "1")
     board.expect_calls("click 回到原來的樣子", say("十") + say(RESET_WORD))
+    board.quit()
+
+
+def scenario_edge_pixels(args, prefix):
+    """At one of Windows' display scales (LogPixels --dpi) the window covers
+    the screen to its last device pixel, and a click there, on an edge
+    strip's own edge line, goes to the swatch, number or button beside it."""
+    prefix.place_voice(args.voice)
+    if prefix.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                  "REG_DWORD", "/d", str(args.dpi), "/f") != 0:
+        raise Failure("could not set LogPixels %d" % args.dpi)
+    scale = args.dpi / 96
+    board = Board(prefix, os.path.abspath(args.program))
+    board.started(scaled=scale, corners=False)
+    w, h = board.width, board.height
+    lay = ScaledLayout(w, h, scale)
+    bare = (w // 2, h // 2)
+    inside_right = w - 1 - int(lay.dev(40))
+    x("xdotool", "mousemove", *map(str, bare))
+    for k in (0, 10):  # along the last column, the colours kept open
+        name, colour, _ = PALETTE[k]
+        y = int((k + 0.5) * h / 11)
+        x("xdotool", "mousemove", str(w - 1), str(y))
+        board.expect_screen("the pointer at x = %d opens the colours" % (w - 1),
+                            [(inside_right, y, colour)])
+        x("xdotool", "click", "1")
+        board.expect_calls("click at x = %d beside %s" % (w - 1, name), say(name))
+    x("xdotool", "mousemove", *map(str, bare))
+    x("xdotool", "mousemove", "0", str(h - 1))
+    board.expect_screen("the pointer at y = %d opens the numbers" % (h - 1),
+                        [(int(lay.dev(12)), int(9.5 * h / 10), PEACH)])
+    x("xdotool", "click", "1")
+    board.expect_calls("click at (0, %d) beside number 10" % (h - 1), say("十"))
+    bl, bt, bw, bh = lay.box(*BUTTONS["change"], *BUTTON_SIZE)
+    x("xdotool", "mousemove", *map(str, bare))
+    x("xdotool", "mousemove", str(int(bl + bw / 2)), "0")
+    board.expect_screen("the pointer at y = 0 opens the top strip",
+                        [(int(bl + bw / 2), int(bt + bh - 3 * scale), PEACH)])
+    x("xdotool", "click", "1")
+    board.expect_calls("click at y = 0 above 全部變一個顏色", say(CHANGE_WORD))
     board.quit()
 
 
@@ -586,7 +629,7 @@ def run_scenario(scenarios, args):
 
 
 SCENARIOS = {"board": scenario_board, "keys": scenario_keys, "minimised": scenario_minimised,
-             "scaled": scenario_scaled}
+             "scaled": scenario_scaled, "edge-pixels": scenario_edge_pixels}
 
 
 def main():
@@ -599,6 +642,7 @@ def main():
     parser.add_argument("--show", help="window_show.exe (keys)")
     parser.add_argument("--send", help="key_send.exe (keys)")
     parser.add_argument("--work", required=True)
+    parser.add_argument("--dpi", type=int, default=96, help="LogPixels, for edge-pixels")
     return run_scenario(SCENARIOS, parser.parse_args())
 
 

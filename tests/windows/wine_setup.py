@@ -48,6 +48,8 @@ from e2e_harness import geometry_of, say  # noqa: E402 (found through wine_board
 import wine_voice  # noqa: E402
 
 INSTALLED = r"C:\Program Files (x86)\Pindoro"
+# One entry a program: the board and the recorder.
+START_MENU_ENTRIES = ["Pindoro Recorder.lnk", "Pindoro.lnk"]
 UNINSTALL_KEY = r"Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Pindoro"
 SHIPPED = ["pindoro.exe", "pindoro-recorder.exe", "pindoro-shortcuts.exe", "Qt6Core.dll", "Qt6Gui.dll",
             "Qt6Widgets.dll", "libstdc++-6.dll",
@@ -199,7 +201,7 @@ def scenario_silent(args, prefix):
     if code != 0:
         raise Failure("silent install: exit code %d" % code)
     check_install(prefix)
-    for entry in ("Pindoro.lnk", "Pindoro Recorder.lnk"):
+    for entry in START_MENU_ENTRIES:
         shortcut = prefix.c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs", entry)
         if not os.path.isfile(shortcut):
             raise Failure("no Start-menu entry %s at %s" % (entry[:-4], shortcut))
@@ -369,7 +371,7 @@ def scenario_second(args, prefix):
                 raise Failure("%s: the earlier install is still in %s: %s"
                               % (name, folder, sorted(os.listdir(unix(prefix, folder)))))
         links = sorted(f for f in os.listdir(shortcuts) if f.endswith(".lnk"))
-        if links != ["Pindoro.lnk"]:
+        if links != START_MENU_ENTRIES:
             raise Failure("%s: Start-menu entries %s" % (name, links))
         code = quiet_uninstall(prefix)
         if code != 0:
