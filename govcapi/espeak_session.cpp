@@ -5,6 +5,8 @@
 
 #include "govcapi/espeak_data.h"
 #include "govcapi/espeak_library.h"
+#include "govcapi/voice_data_check.h"
+#include "govcapi/voice_log.h"
 
 #include <atomic>
 #include <string>
@@ -40,12 +42,23 @@ EspeakSession::EspeakSession() : espeak_(std::make_unique<EspeakLibrary>())
     if (!espeak_->ok())
         return;
     const std::string data = EspeakDataPath(*espeak_);
-    if (data.empty())
+    if (data.empty()) {
+        LogLine("the voice is silent: no espeak-ng voice data found");
         return;
-    const int rate =
-        espeak_->initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMilliseconds, data.c_str(), 0);
-    if (rate <= 0)
+    }
+    // espeak-ng ends the whole program when its start fails, and reads
+    // damaged data out of bounds: the data is checked first, and the engine
+    // told never to exit.
+    if (const std::string problem = VoiceDataProblem(data); !problem.empty()) {
+        LogLine("the voice is silent: " + problem + " in " + data);
         return;
+    }
+    const int rate = espeak_->initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMilliseconds, data.c_str(),
+                                         espeakINITIALIZE_DONT_EXIT);
+    if (rate <= 0) {
+        LogLine("the voice is silent: espeak-ng did not start from " + data);
+        return;
+    }
     initialized_ = true;
     for (const char* name : MandarinVoices) {
         if (espeak_->setVoiceByName(name) == EE_OK) {

@@ -35,7 +35,7 @@ languages=(cmn en)
 key=$( (echo "$package_version"; printf '%s\n' "${flags[@]}" "${languages[@]}"
   "$triplet-gcc-posix" -dumpfullversion; "$triplet-gcc-posix" -dumpmachine
   cat "$repo/cmake/toolchains/mingw-w64.cmake" "$repo/cmake/toolchains/mingw-w64-i686.cmake"
-  cat "$0") | sha256sum | cut -c1-12)
+  cat "$0" "$repo/scripts/voice-data-manifest.sh") | sha256sum | cut -c1-12)
 prefix=$cache/$version-$key
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
@@ -124,6 +124,8 @@ mkdir -p "$prefix/espeak-ng-data/lang/sit" "$prefix/espeak-ng-data/lang/gmw"
 cp "$data/lang/sit/cmn-Latn-pinyin" "$prefix/espeak-ng-data/lang/sit/"
 cp "$data/lang/sit/cmn" "$prefix/espeak-ng-data/lang/sit/"
 cp "$data/lang/gmw/en" "$prefix/espeak-ng-data/lang/gmw/"
+# Every file's size and hash, which the voice checks before espeak-ng reads any.
+"$repo/scripts/voice-data-manifest.sh" "$prefix/espeak-ng-data"
 
 # What the setup ships beside the library: the licence and the notices of the
 # parts under other terms.
