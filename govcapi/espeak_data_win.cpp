@@ -59,12 +59,24 @@ std::wstring ShortPath(const std::wstring& path)
     return out;
 }
 
+// espeak-ng keeps its data path in 230 bytes and names the files under it in
+// buffers only a little longer: a longer path is cut, and espeak-ng looks for
+// its data elsewhere.
+constexpr std::size_t LongestDataPath = 199;
+
+std::optional<std::string> Fitting(std::optional<std::string> path)
+{
+    if (path && path->size() > LongestDataPath)
+        return std::nullopt;
+    return path;
+}
+
 std::optional<std::string> Narrow(const std::wstring& path, ShortNames shortNames)
 {
-    if (auto plain = Ansi(path))
+    if (auto plain = Fitting(Ansi(path)))
         return plain;
     if (shortNames == ShortNames::Used)
-        return Ansi(ShortPath(path));
+        return Fitting(Ansi(ShortPath(path)));
     return std::nullopt;
 }
 
