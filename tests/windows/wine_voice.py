@@ -9,8 +9,8 @@ configuration of this run only.
 
 The library is copied with its espeak-ng-data folder into C:\\NAME (a folder
 of plain letters unless --folder says otherwise) and driven by voice_probe.exe.
-Checks: heard, stop, cut, no-device, unload, exit. Only the standard library
-is used.
+Checks: heard, stop, cut, no-device, unload, exit, damaged. Only the standard
+library is used.
 """
 
 import argparse
@@ -85,15 +85,17 @@ class Run:
                  'ctl.!default {\n  type hw\n  card 63\n}\n')
         open(self.capture, "wb").close()
 
-    def install(self):
-        """govcapi.dll and its data in C:\\<folder>; the library's Windows path."""
-        folder = os.path.join(self.drive_c, *self.args.folder.split("\\"))
+    def install(self, name=None):
+        """govcapi.dll and its data in C:\\<folder> (C:\\<name> if given); the
+        library's Windows path."""
+        name = name or self.args.folder
+        folder = os.path.join(self.drive_c, *name.split("\\"))
         os.makedirs(folder, exist_ok=True)
         library = os.path.abspath(self.args.library)
         shutil.copyfile(library, os.path.join(folder, "govcapi.dll"))
         shutil.copytree(os.path.join(os.path.dirname(library), "espeak-ng-data"),
                         os.path.join(folder, "espeak-ng-data"), dirs_exist_ok=True)
-        return "C:\\" + self.args.folder + "\\govcapi.dll"
+        return "C:\\" + name + "\\govcapi.dll"
 
     def probe(self, library, *steps):
         """Runs the probe; its exit code and its lines, split in words."""
@@ -103,6 +105,7 @@ class Run:
                                   capture_output=True, text=True, timeout=DEADLINE)
         except subprocess.TimeoutExpired:
             raise Failure("the probe still runs after %d s: %s" % (DEADLINE, " ".join(steps)))
+        self.log = [line for line in done.stderr.splitlines() if line.startswith("govcapi:")]
         lines = [line.split() for line in done.stdout.splitlines() if line.strip()]
         print("probe %s: exit %d, %s" % (" ".join(s[:24] for s in steps), done.returncode,
                                          " | ".join(" ".join(l) for l in lines)), flush=True)
@@ -234,7 +237,78 @@ def check_exit(run):
     expect(code == 0, "exited mid-phrase: no hang, no crash (exit %d)" % code)
 
 
-CHECKS = {"heard": check_heard, "stop": check_stop, "cut": check_cut,
+def truncate(path, size):
+    with open(path, "r+b") as f:
+        f.truncate(size)
+
+
+def scramble(path):
+    size = os.path.getsize(path)
+    seed = 12345
+    data = bytearray()
+    for _ in range(size):
+        seed = (seed * 1664525 + 1013904223) & 0xFFFFFFFF
+        data.append(seed >> 24)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def flip_middle_byte(path):
+    with open(path, "r+b") as f:
+        f.seek(os.path.getsize(path) // 2)
+        byte = f.read(1)[0]
+        f.seek(-1, os.SEEK_CUR)
+        f.write(bytes([byte ^ 0x5A]))
+
+
+# Each fault of the data: the file, what is done to it (None: the probe opens
+# it sharing nothing, as another program may), and the words of the one line
+# the library logs. The first row, whole data, shows that the run can hear.
+FAULTS = [
+    ("whole", None, "", None),
+    ("phondata missing", "phondata", os.remove, "phondata is missing"),
+    ("phonindex missing", "phonindex", os.remove, "phonindex is missing"),
+    ("intonations missing", "intonations", os.remove, "intonations is missing"),
+    ("phontab locked", "phontab", None, "phontab is missing or cannot be read"),
+    ("phondata locked", "phondata", None, "phondata is missing or cannot be read"),
+    ("phontab emptied", "phontab", lambda p: truncate(p, 0), "phontab has 0 bytes"),
+    ("phontab scrambled", "phontab", scramble, "phontab is damaged"),
+    ("cmn_dict cut in half", "cmn_dict", lambda p: truncate(p, os.path.getsize(p) // 2),
+     "cmn_dict has"),
+    ("phonindex changed", "phonindex", flip_middle_byte, "phonindex is damaged"),
+]
+
+
+def check_damaged(run):
+    """The voice over damaged or locked data: the host goes on, silent, and
+    the library logs one line."""
+    run.file_device()
+    for number, (name, file, damage, logged) in enumerate(FAULTS):
+        folder = "voice%d" % number
+        library = run.install(folder)
+        data = os.path.join(run.drive_c, folder, "espeak-ng-data")
+        steps = []
+        if file and damage:
+            damage(os.path.join(data, file))
+        elif file:
+            steps.append("lock:C:\\%s\\espeak-ng-data\\%s" % (folder, file))
+        before = os.path.getsize(run.capture)
+        code, lines = run.probe(library, *steps, "say:" + WELCOME, "sleep:2500",
+                                "say:" + TEN_THREE, "sleep:1500", "stop")
+        expect(code == 0, "%s: the probe ran to its end (exit %d)" % (name, code))
+        if steps:
+            expect(["lock", "1"] in lines, "%s: the file is held without sharing" % name)
+        span = sounding(run.samples(before))
+        if logged is None:
+            expect(span is not None, "%s: heard" % name)
+            expect(run.log == [], "%s: nothing logged (%s)" % (name, run.log))
+            continue
+        expect(span is None, "%s: silent" % name)
+        expect(len(run.log) == 1 and logged in run.log[0],
+               "%s: one line logged: %s" % (name, " | ".join(run.log)))
+
+
+CHECKS = {"damaged": check_damaged, "heard": check_heard, "stop": check_stop, "cut": check_cut,
           "no-device": check_no_device, "unload": check_unload, "exit": check_exit}
 
 
