@@ -32,6 +32,8 @@ struct Alsa {
     int (*drop)(snd_pcm_t*) = nullptr;
     int (*prepare)(snd_pcm_t*) = nullptr;
     int (*drain)(snd_pcm_t*) = nullptr;
+    SignedFrames (*rewindable)(snd_pcm_t*) = nullptr;
+    SignedFrames (*rewind)(snd_pcm_t*, Frames) = nullptr;
     int (*close)(snd_pcm_t*) = nullptr;
     int (*setErrorHandler)(ErrorHandler) = nullptr;
     int (*forgetConfig)() = nullptr;
@@ -39,7 +41,7 @@ struct Alsa {
     bool complete() const
     {
         return open && nonblock && setParams && writei && recover && delay && drop && prepare &&
-               drain && close && setErrorHandler && forgetConfig;
+               drain && rewindable && rewind && close && setErrorHandler && forgetConfig;
     }
 };
 
@@ -71,6 +73,8 @@ const Alsa* LoadAlsa()
         Bind(library, "snd_pcm_drop", a.drop);
         Bind(library, "snd_pcm_prepare", a.prepare);
         Bind(library, "snd_pcm_drain", a.drain);
+        Bind(library, "snd_pcm_rewindable", a.rewindable);
+        Bind(library, "snd_pcm_rewind", a.rewind);
         Bind(library, "snd_pcm_close", a.close);
         Bind(library, "snd_lib_error_set_handler", a.setErrorHandler);
         Bind(library, "snd_config_update_free_global", a.forgetConfig);
@@ -158,6 +162,33 @@ public:
         if (!pcm_)
             return;
         alsa_->drop(pcm_);
+        alsa_->prepare(pcm_);
+    }
+
+    // Rewound where the device lets the samples not yet heard be written
+    // anew, so that it plays on without a gap; else dropped.
+    std::size_t TakeBack() override
+    {
+        if (!pcm_)
+            return 0;
+        const SignedFrames rewindable = alsa_->rewindable(pcm_);
+        if (rewindable > 0) {
+            const SignedFrames back = alsa_->rewind(pcm_, Frames(rewindable));
+            if (back > 0)
+                return std::size_t(back);
+        }
+        SignedFrames queued = 0;
+        if (alsa_->delay(pcm_, &queued) < 0)
+            queued = 0;
+        Drop();
+        return queued > 0 ? std::size_t(queued) : 0;
+    }
+
+    void PlayOut() override
+    {
+        if (!pcm_ || Queued() <= std::chrono::microseconds(0))
+            return;
+        alsa_->drain(pcm_);
         alsa_->prepare(pcm_);
     }
 

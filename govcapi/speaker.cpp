@@ -5,6 +5,7 @@
 
 #include "govcapi/big5_text.h"
 #include "govcapi/espeak_session.h"
+#include "govcapi/fading_output.h"
 #include "govcapi/phrase_shaper.h"
 #include "govcapi/voice_text.h"
 
@@ -70,7 +71,7 @@ private:
 struct Speaker::State {
     State(std::unique_ptr<AudioOutput> out, std::chrono::milliseconds engineHoldBack,
           std::chrono::milliseconds keepOpen)
-        : output(std::move(out)),
+        : output(std::make_unique<FadingOutput>(std::move(out))),
           engineNotBefore(std::chrono::steady_clock::now() + engineHoldBack), keepOpen(keepOpen)
     {
     }
@@ -94,6 +95,7 @@ struct Speaker::State {
     bool WaitForEngineStart();
     void Speak(EspeakSession& engine, const std::string& big5, unsigned long mine);
     bool Current(unsigned long mine) const { return generation.load() == mine; }
+    bool PhraseWaiting();
 };
 
 void Speaker::State::Run()
@@ -177,8 +179,15 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
     }
     if (!Current(mine))
         output->Drop();
-    else
+    // A phrase that cut this one plays on from the fade; a stop lets it play out.
+    if (Current(mine) || !PhraseWaiting())
         output->Pause();
+}
+
+bool Speaker::State::PhraseWaiting()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return pending.has_value();
 }
 
 Speaker::Speaker(std::unique_ptr<AudioOutput> output, std::chrono::milliseconds engineHoldBack,
