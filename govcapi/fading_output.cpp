@@ -58,15 +58,22 @@ std::chrono::microseconds FadingOutput::Queued()
 void FadingOutput::Drop()
 {
     const std::size_t unheard = std::min(device_->TakeBack(), historyFilled_);
-    if (!device_->isOpen() || history_.empty())
+    if (!device_->isOpen() || history_.empty() || historyFilled_ == 0)
         return;
-    // What the device would have played next, from the sample being heard.
-    const std::size_t length = std::min(unheard, fadeLength_);
+    // What the device would have played next, from the sample being heard;
+    // where it took back less than the fade, the sound on from there is the
+    // last samples mirrored, which go on from the same level.
+    const std::size_t size = history_.size();
+    const std::size_t end = historyEnd_;
+    const std::size_t from = (end + size - unheard) % size;
+    const std::size_t mirrored = std::min(historyFilled_ - 1, fadeLength_);
+    const std::size_t length = std::min(fadeLength_, unheard + mirrored);
     std::vector<std::int16_t> fade(length);
-    const std::size_t from = (historyEnd_ + history_.size() - unheard) % history_.size();
     for (std::size_t i = 0; i < length; ++i) {
-        const std::int32_t sample = history_[(from + i) % history_.size()];
-        fade[i] = std::int16_t(sample * std::int32_t(length - 1 - i) / std::int32_t(length));
+        const std::size_t at =
+            i < unheard ? (from + i) % size : (end + 2 * size - 2 - (i - unheard)) % size;
+        fade[i] = std::int16_t(std::int32_t(history_[at]) * std::int32_t(length - 1 - i) /
+                               std::int32_t(length));
     }
     historyEnd_ = from;
     historyFilled_ -= unheard;

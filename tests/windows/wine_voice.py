@@ -9,7 +9,7 @@ configuration of this run only.
 
 The library is copied with its espeak-ng-data folder into C:\\NAME (a folder
 of plain letters unless --folder says otherwise) and driven by voice_probe.exe.
-Checks: heard, stop, cut, no-device, unload, exit, damaged. Only the standard
+Checks: heard, stop, cut, cut-fade, no-device, unload, exit, damaged. Only the standard
 library is used.
 """
 
@@ -237,6 +237,36 @@ def check_exit(run):
     expect(code == 0, "exited mid-phrase: no hang, no crash (exit %d)" % code)
 
 
+CUT_PHRASE = "回到原來的樣子".encode("cp950").hex()
+LOUD_BEFORE_SILENCE = 1000  # a step from this loud straight to silence clicks
+SILENT_AFTER = 8  # samples of 0 in a row: silence, not a waveform crossing 0
+
+
+def steps_to_silence(samples):
+    return [i for i in range(len(samples) - SILENT_AFTER)
+            if abs(samples[i]) >= LOUD_BEFORE_SILENCE
+            and not any(samples[i + 1:i + 1 + SILENT_AFTER])]
+
+
+def check_cut_fade(run):
+    """Phrases cut by the next one, and stopped, mid-word: no sample steps
+    from loud to silence at ALSA."""
+    run.file_device()
+    library = run.install()
+    for name, then in (("cut by the next phrase", []), ("stopped", ["stop", "sleep:200"])):
+        before = os.path.getsize(run.capture)
+        steps = []
+        for pause in (180, 260, 340, 420, 500, 580, 660, 740, 820, 900):
+            steps += ["say:" + CUT_PHRASE, "sleep:%d" % pause] + then
+        code, lines = run.probe(library, *steps, "stop", "still:1500")
+        expect(code == 0, "%s: the probe ended (exit %d)" % (name, code))
+        heard = run.samples(before)
+        expect(sounding(heard) is not None, "%s: heard" % name)
+        clicks = steps_to_silence(heard)
+        expect(not clicks, "%s: %d steps from a loud sample to silence%s" % (
+            name, len(clicks), "" if not clicks else " (at %s)" % clicks[:5]))
+
+
 def truncate(path, size):
     with open(path, "r+b") as f:
         f.truncate(size)
@@ -308,7 +338,7 @@ def check_damaged(run):
                "%s: one line logged: %s" % (name, " | ".join(run.log)))
 
 
-CHECKS = {"damaged": check_damaged, "heard": check_heard, "stop": check_stop, "cut": check_cut,
+CHECKS = {"cut-fade": check_cut_fade, "damaged": check_damaged, "heard": check_heard, "stop": check_stop, "cut": check_cut,
           "no-device": check_no_device, "unload": check_unload, "exit": check_exit}
 
 
