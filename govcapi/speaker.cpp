@@ -6,12 +6,14 @@
 #include "govcapi/big5_text.h"
 #include "govcapi/espeak_session.h"
 #include "govcapi/fading_output.h"
+#include "govcapi/loudness.h"
 #include "govcapi/phrase_shaper.h"
 #include "govcapi/voice_text.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #ifndef _WIN32
@@ -70,9 +72,10 @@ private:
 
 struct Speaker::State {
     State(std::unique_ptr<AudioOutput> out, std::chrono::milliseconds engineHoldBack,
-          std::chrono::milliseconds keepOpen)
+          std::chrono::milliseconds keepOpen, Loudness loudness)
         : output(std::make_unique<FadingOutput>(std::move(out))),
-          engineNotBefore(std::chrono::steady_clock::now() + engineHoldBack), keepOpen(keepOpen)
+          engineNotBefore(std::chrono::steady_clock::now() + engineHoldBack), keepOpen(keepOpen),
+          loudness(loudness)
     {
     }
 
@@ -89,6 +92,9 @@ struct Speaker::State {
     std::unique_ptr<AudioOutput> output;
     const std::chrono::steady_clock::time_point engineNotBefore;
     const std::chrono::milliseconds keepOpen;
+    const Loudness loudness;
+    // Used by the worker only.
+    KeptGains gains;
 
     void Run();
     // Waits out the engine's hold-back; false when told to quit meanwhile.
@@ -96,6 +102,8 @@ struct Speaker::State {
     void Speak(EspeakSession& engine, const std::string& big5, unsigned long mine);
     bool Current(unsigned long mine) const { return generation.load() == mine; }
     bool PhraseWaiting();
+    std::optional<double> PhraseGain(const std::string& text) const;
+    static int Peak(const std::vector<std::int16_t>& samples);
 };
 
 void Speaker::State::Run()
@@ -156,12 +164,28 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
         return;
     if (!output->isOpen() && !output->Open(engine.sampleRate()))
         return;
-    PhraseShaper shaper(engine.sampleRate());
+    // A text spoken for the first time is synthesized whole ahead and
+    // measured (espeak-ng makes a second of speech in a few milliseconds);
+    // later it streams with the gain kept.
+    std::optional<double> gain = PhraseGain(text);
+    std::vector<std::int16_t> ahead;
+    if (!gain) {
+        const bool made = engine.Synthesize(text, [&](const std::int16_t* samples, std::size_t n) {
+            ahead.insert(ahead.end(), samples, samples + n);
+            return Current(mine);
+        });
+        if (!made)
+            return;
+        gain = LoudnessGain(SoundingLevelDbfs(ahead.data(), ahead.size(), engine.sampleRate()),
+                            Peak(ahead));
+        gains.Keep(text, *gain);
+    }
+    PhraseShaper shaper(engine.sampleRate(), *gain);
     // espeak-ng hands over some 50 ms at a time; written in slices, each of
     // which waits for room in the device, a cut is seen within one slice.
     const std::size_t slice =
         std::max<std::size_t>(1, std::size_t(engine.sampleRate()) * WriteSliceMs / 1000);
-    const bool whole = engine.Synthesize(text, [&](const std::int16_t* samples, std::size_t n) {
+    const auto play = [&](const std::int16_t* samples, std::size_t n) {
         const std::vector<std::int16_t>& shaped = shaper.Shape(samples, n);
         for (std::size_t at = 0; at < shaped.size(); at += slice) {
             if (!Current(mine) ||
@@ -169,7 +193,9 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
                 return false;
         }
         return true;
-    });
+    };
+    const bool whole =
+        ahead.empty() ? engine.Synthesize(text, play) : play(ahead.data(), ahead.size());
     if (whole) {
         // The last samples are still in the device; wait for them to be
         // heard, unless a stop or a new phrase comes first.
@@ -184,6 +210,21 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
         output->Pause();
 }
 
+std::optional<double> Speaker::State::PhraseGain(const std::string& text) const
+{
+    if (loudness == Loudness::AsSynthesized)
+        return PhraseShaper::HeadroomGain();
+    return gains.Find(text);
+}
+
+int Speaker::State::Peak(const std::vector<std::int16_t>& samples)
+{
+    int peak = 0;
+    for (const std::int16_t s : samples)
+        peak = std::max(peak, std::abs(int(s)));
+    return peak;
+}
+
 bool Speaker::State::PhraseWaiting()
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -191,8 +232,8 @@ bool Speaker::State::PhraseWaiting()
 }
 
 Speaker::Speaker(std::unique_ptr<AudioOutput> output, std::chrono::milliseconds engineHoldBack,
-                 std::chrono::milliseconds keepOpen)
-    : state_(std::make_shared<State>(std::move(output), engineHoldBack, keepOpen))
+                 std::chrono::milliseconds keepOpen, Loudness loudness)
+    : state_(std::make_shared<State>(std::move(output), engineHoldBack, keepOpen, loudness))
 {
 }
 

@@ -27,9 +27,13 @@ public:
     // The device stays open for `keepOpen` after a phrase: opening one takes
     // a sound server a few milliseconds and starts its stream anew, which a
     // child pressing key after key would hear as a slower answer.
+    // Every phrase is brought to the board's loudness (loudness.h) unless
+    // told to keep the engine's own level, less the headroom.
+    enum class Loudness { Even, AsSynthesized };
     explicit Speaker(std::unique_ptr<AudioOutput> output,
                      std::chrono::milliseconds engineHoldBack = std::chrono::milliseconds(0),
-                     std::chrono::milliseconds keepOpen = std::chrono::milliseconds(0));
+                     std::chrono::milliseconds keepOpen = std::chrono::milliseconds(0),
+                     Loudness loudness = Loudness::Even);
     // Cuts any phrase and stops the worker; espeak-ng is terminated on it.
     ~Speaker();
     Speaker(const Speaker&) = delete;
