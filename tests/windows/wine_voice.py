@@ -9,11 +9,13 @@ configuration of this run only.
 
 The library is copied with its espeak-ng-data folder into C:\\NAME (a folder
 of plain letters unless --folder says otherwise) and driven by voice_probe.exe.
-Checks: heard, stop, cut, cut-fade, no-device, unload, exit, damaged. Only the standard
+Checks: heard, stop, cut, cut-fade, loudness, no-device, unload, exit,
+damaged. Only the standard
 library is used.
 """
 
 import argparse
+import math
 import os
 import shutil
 import subprocess
@@ -267,6 +269,49 @@ def check_cut_fade(run):
             name, len(clicks), "" if not clicks else " (at %s)" % clicks[:5]))
 
 
+# The board's loudness (govcapi/loudness.h): RMS over the sounding part, the
+# 20 ms frames above -55 dBFS and of those the ones within 20 dB of their
+# mean; peaks under the ceiling.
+SPEECH_LOUDNESS_DBFS = -20.0
+PEAK_CEILING = 32768 * 10 ** (-2.0 / 20)
+
+
+def sounding_level_dbfs(samples):
+    frame = RATE * 20 // 1000
+    frames = [sum(s * s for s in samples[at:at + frame]) / frame
+              for at in range(0, len(samples) - frame + 1, frame)]
+
+    def dbfs(mean_square):
+        return 10 * math.log10(mean_square / 32768 ** 2) if mean_square > 0 else -120.0
+
+    def mean_above(gate):
+        kept = [f for f in frames if dbfs(f) > gate]
+        return sum(kept) / len(kept) if kept else 0.0
+
+    gated = mean_above(-55.0)
+    return dbfs(mean_above(dbfs(gated) - 20.0)) if gated > 0 else -120.0
+
+
+def check_loudness(run):
+    """espeak-ng's quietest and loudest board texts, 四 and 二 (7.8 dB apart
+    as it makes them), each within 1 dB of the board's loudness at ALSA, the
+    first time and again."""
+    run.file_device()
+    library = run.install()
+    for name, text in (("四", "四".encode("cp950").hex()), ("二", "二".encode("cp950").hex())):
+        for time in ("first", "again"):
+            before = os.path.getsize(run.capture)
+            code, _ = run.probe(library, "mark", "say:" + text, "sound", "still:1500")
+            expect(code == 0, "%s, %s: the probe heard it (exit %d)" % (name, time, code))
+            heard = run.samples(before)
+            level = sounding_level_dbfs(heard)
+            peak = max(abs(s) for s in heard)
+            expect(abs(level - SPEECH_LOUDNESS_DBFS) <= 1.0,
+                   "%s, %s: %.1f dBFS over its sound, within 1 dB of %.0f"
+                   % (name, time, level, SPEECH_LOUDNESS_DBFS))
+            expect(peak <= PEAK_CEILING + 1, "%s, %s: peak %d under the ceiling" % (name, time, peak))
+
+
 def truncate(path, size):
     with open(path, "r+b") as f:
         f.truncate(size)
@@ -338,7 +383,7 @@ def check_damaged(run):
                "%s: one line logged: %s" % (name, " | ".join(run.log)))
 
 
-CHECKS = {"cut-fade": check_cut_fade, "damaged": check_damaged, "heard": check_heard, "stop": check_stop, "cut": check_cut,
+CHECKS = {"cut-fade": check_cut_fade, "loudness": check_loudness, "damaged": check_damaged, "heard": check_heard, "stop": check_stop, "cut": check_cut,
           "no-device": check_no_device, "unload": check_unload, "exit": check_exit}
 
 
