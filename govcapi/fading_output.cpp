@@ -92,6 +92,8 @@ void FadingOutput::Pause()
         device_->PlayOut();
     fadeQueued_ = false;
     silenceOwed_ = 0;
+    // Played out: a later cut has nothing of this to fade.
+    historyFilled_ = 0;
     device_->Pause();
 }
 
@@ -99,6 +101,7 @@ void FadingOutput::Close()
 {
     fadeQueued_ = false;
     silenceOwed_ = 0;
+    historyFilled_ = 0;
     device_->Close();
 }
 

@@ -34,6 +34,10 @@ constexpr std::chrono::milliseconds TailMargin{40};
 // The samples written to the device at a time.
 constexpr int WriteSliceMs = 10;
 
+// A text's loudness is measured over at most its first seconds: the board's
+// texts whole, a long one without waiting for all of it.
+constexpr int MeasuredAheadSeconds = 5;
+
 // At shutdown a worker stuck in a sound server call (a frozen server never
 // answers) is given this long, then left behind (the library is never
 // unmapped, so that is safe). A worker that is not stuck ends within its
@@ -164,29 +168,13 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
         return;
     if (!output->isOpen() && !output->Open(engine.sampleRate()))
         return;
-    // A text spoken for the first time is synthesized whole ahead and
-    // measured (espeak-ng makes a second of speech in a few milliseconds);
-    // later it streams with the gain kept.
-    std::optional<double> gain = PhraseGain(text);
-    std::vector<std::int16_t> ahead;
-    if (!gain) {
-        const bool made = engine.Synthesize(text, [&](const std::int16_t* samples, std::size_t n) {
-            ahead.insert(ahead.end(), samples, samples + n);
-            return Current(mine);
-        });
-        if (!made)
-            return;
-        gain = LoudnessGain(SoundingLevelDbfs(ahead.data(), ahead.size(), engine.sampleRate()),
-                            Peak(ahead));
-        gains.Keep(text, *gain);
-    }
-    PhraseShaper shaper(engine.sampleRate(), *gain);
     // espeak-ng hands over some 50 ms at a time; written in slices, each of
     // which waits for room in the device, a cut is seen within one slice.
     const std::size_t slice =
         std::max<std::size_t>(1, std::size_t(engine.sampleRate()) * WriteSliceMs / 1000);
+    std::optional<PhraseShaper> shaper;
     const auto play = [&](const std::int16_t* samples, std::size_t n) {
-        const std::vector<std::int16_t>& shaped = shaper.Shape(samples, n);
+        const std::vector<std::int16_t>& shaped = shaper->Shape(samples, n);
         for (std::size_t at = 0; at < shaped.size(); at += slice) {
             if (!Current(mine) ||
                 !output->Write(shaped.data() + at, std::min(slice, shaped.size() - at)))
@@ -194,8 +182,30 @@ void Speaker::State::Speak(EspeakSession& engine, const std::string& big5, unsig
         }
         return true;
     };
-    const bool whole =
-        ahead.empty() ? engine.Synthesize(text, play) : play(ahead.data(), ahead.size());
+    // A text spoken for the first time is synthesized ahead, whole or its
+    // first seconds (espeak-ng makes a second of speech in a few
+    // milliseconds), and measured; later it streams with the gain kept.
+    std::vector<std::int16_t> ahead;
+    const std::size_t aheadAtMost = std::size_t(engine.sampleRate()) * MeasuredAheadSeconds;
+    const auto measured = [&] {
+        const double gain = LoudnessGain(
+            SoundingLevelDbfs(ahead.data(), ahead.size(), engine.sampleRate()), Peak(ahead));
+        gains.Keep(text, gain);
+        shaper.emplace(engine.sampleRate(), gain);
+        const bool played = play(ahead.data(), ahead.size());
+        ahead.clear();
+        return played;
+    };
+    if (const std::optional<double> gain = PhraseGain(text))
+        shaper.emplace(engine.sampleRate(), *gain);
+    bool whole = engine.Synthesize(text, [&](const std::int16_t* samples, std::size_t n) {
+        if (shaper)
+            return play(samples, n);
+        ahead.insert(ahead.end(), samples, samples + n);
+        return !Current(mine) ? false : ahead.size() < aheadAtMost || measured();
+    });
+    if (whole && !shaper)
+        whole = measured();
     if (whole) {
         // The last samples are still in the device; wait for them to be
         // heard, unless a stop or a new phrase comes first.
