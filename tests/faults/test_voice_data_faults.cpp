@@ -7,6 +7,7 @@
 // beside it holds the fault.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,9 +23,12 @@ namespace
 const QStringList DataFiles = {"phontab",  "phonindex", "phondata", "intonations",
                                "cmn_dict", "en_dict",   "lang"};
 
-// Past the engine's start (0.2 s after the board's first call) and the
-// moment espeak-ng ended the board without the check (0.2-3 s).
-constexpr int UpForMs = 4000;
+// The voice starts its engine 0.2 s after the board's first call; on a
+// loaded machine it may take much longer.
+constexpr int ShownWithinMs = 30000;
+// espeak-ng ended the board within moments of its start, without the check.
+constexpr int UpForMs = 1500;
+constexpr int SampleRate = 22050;
 
 QString SystemData()
 {
@@ -198,23 +202,33 @@ private slots:
         board.setProcessEnvironment(environment);
         board.start(bin + QStringLiteral("/pindoro"), {});
         QVERIFY(board.waitForStarted());
+        // Until the voice has shown its data was read (a line logged, or the
+        // welcome heard), then a while longer: the board must be up all along.
+        QString log;
+        const auto heardSoFar = [&] {
+            QFile f(audio);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (board.state() == QProcess::Running && waited.elapsed() < ShownWithinMs &&
+               !log.contains(QStringLiteral("govcapi:")) && heardSoFar().size() < 4 * SampleRate) {
+            board.waitForReadyRead(100);
+            log += QString::fromLocal8Bit(board.readAllStandardError());
+        }
         const bool ended = board.waitForFinished(UpForMs);
-        const QString log = QString::fromLocal8Bit(board.readAllStandardError());
+        log += QString::fromLocal8Bit(board.readAllStandardError());
         QVERIFY2(
             !ended,
             qPrintable(
                 QStringLiteral("the board ended: exit %1, %2").arg(board.exitCode()).arg(log)));
         board.terminate();
         QVERIFY(board.waitForFinished(10000));
+        log += QString::fromLocal8Bit(board.readAllStandardError());
 
         const QStringList lines =
             log.split('\n', Qt::SkipEmptyParts).filter(QStringLiteral("govcapi:"));
-        const QByteArray samples = QFile::exists(audio) ? [&] {
-            QFile f(audio);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }()
-                                                        : QByteArray();
+        const QByteArray samples = heardSoFar();
         const int loud = int(
             std::count_if(reinterpret_cast<const qint16*>(samples.constData()),
                           reinterpret_cast<const qint16*>(samples.constData()) + samples.size() / 2,
