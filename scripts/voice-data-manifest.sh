@@ -8,10 +8,16 @@
 # (govcapi/voice_data_check.h).
 #   scripts/voice-data-manifest.sh FOLDER
 set -euo pipefail
-[ $# -eq 1 ] && [ -d "$1" ] || { echo "usage: voice-data-manifest.sh FOLDER" >&2; exit 2; }
+if [ $# -ne 1 ] || [ ! -d "$1" ]; then
+  echo "usage: voice-data-manifest.sh FOLDER" >&2
+  exit 2
+fi
 cd "$1"
 manifest=govcapi-manifest
-find . -type f ! -name "$manifest" ! -name "$manifest.tmp" -printf '%P\n' | LC_ALL=C sort | while IFS= read -r file; do
+# Written beside the folder's files only once complete, and never listed.
+listing=$(mktemp)
+trap 'rm -f "$listing"' EXIT
+find . -type f ! -name "$manifest" -printf '%P\n' | LC_ALL=C sort | while IFS= read -r file; do
   printf '%s %s %s\n' "$(sha256sum <"$file" | cut -d' ' -f1)" "$(stat -c %s "$file")" "$file"
-done >"$manifest.tmp"
-mv "$manifest.tmp" "$manifest"
+done >"$listing"
+cat "$listing" >"$manifest"
