@@ -21,6 +21,8 @@ constexpr int PcmStreamPlayback = 0;
 constexpr int PcmNonBlock = 1;
 constexpr int PcmFormatS16Le = 2;
 constexpr int PcmAccessRwInterleaved = 3;
+constexpr int PcmTypeIoplug = 28;
+constexpr int PcmTypeExtplug = 29;
 
 struct Alsa {
     int (*open)(snd_pcm_t**, const char*, int, int) = nullptr;
@@ -32,6 +34,9 @@ struct Alsa {
     int (*drop)(snd_pcm_t*) = nullptr;
     int (*prepare)(snd_pcm_t*) = nullptr;
     int (*drain)(snd_pcm_t*) = nullptr;
+    SignedFrames (*rewindable)(snd_pcm_t*) = nullptr;
+    SignedFrames (*rewind)(snd_pcm_t*, Frames) = nullptr;
+    int (*type)(snd_pcm_t*) = nullptr;
     int (*close)(snd_pcm_t*) = nullptr;
     int (*setErrorHandler)(ErrorHandler) = nullptr;
     int (*forgetConfig)() = nullptr;
@@ -39,7 +44,7 @@ struct Alsa {
     bool complete() const
     {
         return open && nonblock && setParams && writei && recover && delay && drop && prepare &&
-               drain && close && setErrorHandler && forgetConfig;
+               drain && rewindable && rewind && type && close && setErrorHandler && forgetConfig;
     }
 };
 
@@ -71,6 +76,9 @@ const Alsa* LoadAlsa()
         Bind(library, "snd_pcm_drop", a.drop);
         Bind(library, "snd_pcm_prepare", a.prepare);
         Bind(library, "snd_pcm_drain", a.drain);
+        Bind(library, "snd_pcm_rewindable", a.rewindable);
+        Bind(library, "snd_pcm_rewind", a.rewind);
+        Bind(library, "snd_pcm_type", a.type);
         Bind(library, "snd_pcm_close", a.close);
         Bind(library, "snd_lib_error_set_handler", a.setErrorHandler);
         Bind(library, "snd_config_update_free_global", a.forgetConfig);
@@ -158,6 +166,37 @@ public:
         if (!pcm_)
             return;
         alsa_->drop(pcm_);
+        alsa_->prepare(pcm_);
+    }
+
+    // Rewound where the device lets the samples not yet heard be written
+    // anew, so that it plays on without a gap; else dropped. A plug-in of a
+    // sound server has handed its samples on as they came, and rewinds only
+    // its own pointer: the server would play them all the same.
+    std::size_t TakeBack() override
+    {
+        if (!pcm_)
+            return 0;
+        const int type = alsa_->type(pcm_);
+        const SignedFrames rewindable =
+            type == PcmTypeIoplug || type == PcmTypeExtplug ? 0 : alsa_->rewindable(pcm_);
+        if (rewindable > 0) {
+            const SignedFrames back = alsa_->rewind(pcm_, Frames(rewindable));
+            if (back > 0)
+                return std::size_t(back);
+        }
+        SignedFrames queued = 0;
+        if (alsa_->delay(pcm_, &queued) < 0)
+            queued = 0;
+        Drop();
+        return queued > 0 ? std::size_t(queued) : 0;
+    }
+
+    void PlayOut() override
+    {
+        if (!pcm_ || Queued() <= std::chrono::microseconds(0))
+            return;
+        alsa_->drain(pcm_);
         alsa_->prepare(pcm_);
     }
 

@@ -28,6 +28,16 @@ public:
     virtual std::chrono::microseconds Queued() = 0;
     // Silences at once whatever is queued; the device stays open for more.
     virtual void Drop() = 0;
+    // Takes back as many of the samples written but not yet heard as the
+    // device can, the sample being heard first; the device plays on into
+    // whatever is written next. How many it took back.
+    virtual std::size_t TakeBack()
+    {
+        Drop();
+        return 0;
+    }
+    // Plays what is queued to its end; the device stays open for more.
+    virtual void PlayOut() {}
     // The phrase has played out: the device's clock stops until the next
     // write, so an idle open device keeps nothing running.
     virtual void Pause() {}

@@ -3,6 +3,7 @@
 #include "govcapi/espeak_data_win.h"
 
 #include "govcapi/espeak_data.h"
+#include "govcapi/voice_data_check.h"
 
 #include <windows.h>
 
@@ -59,18 +60,32 @@ std::wstring ShortPath(const std::wstring& path)
     return out;
 }
 
+// espeak-ng keeps its data path in 230 bytes and names the files under it in
+// buffers only a little longer: a longer path is cut, and espeak-ng looks for
+// its data elsewhere.
+constexpr std::size_t LongestDataPath = 199;
+
+std::optional<std::string> Fitting(std::optional<std::string> path)
+{
+    if (path && path->size() > LongestDataPath)
+        return std::nullopt;
+    return path;
+}
+
 std::optional<std::string> Narrow(const std::wstring& path, ShortNames shortNames)
 {
-    if (auto plain = Ansi(path))
+    if (auto plain = Fitting(Ansi(path)))
         return plain;
     if (shortNames == ShortNames::Used)
-        return Ansi(ShortPath(path));
+        return Fitting(Ansi(ShortPath(path)));
     return std::nullopt;
 }
 
+enum class Existing { KeptAtSameSize, Replaced };
+
 // Copies the files of `from` into `to`, folder by folder; a file already
-// there with the same size is kept.
-bool CopyTree(const std::wstring& from, const std::wstring& to)
+// there with the same size is kept unless told otherwise.
+bool CopyTree(const std::wstring& from, const std::wstring& to, Existing existing)
 {
     if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         return false;
@@ -86,11 +101,12 @@ bool CopyTree(const std::wstring& from, const std::wstring& to)
         const std::wstring source = from + L"\\" + name;
         const std::wstring target = to + L"\\" + name;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ok = CopyTree(source, target) && ok;
+            ok = CopyTree(source, target, existing) && ok;
             continue;
         }
         WIN32_FILE_ATTRIBUTE_DATA there{};
-        if (GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &there) &&
+        if (existing == Existing::KeptAtSameSize &&
+            GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &there) &&
             there.nFileSizeLow == found.nFileSizeLow && there.nFileSizeHigh == found.nFileSizeHigh)
             continue;
         ok = CopyFileW(source.c_str(), target.c_str(), FALSE) && ok;
@@ -142,10 +158,15 @@ std::string NarrowDataPath(const std::wstring& folder, ShortNames shortNames)
     if (temp.empty())
         return {};
     const std::wstring copy = temp + CopyFolderName;
-    if (!CopyTree(folder, copy) || !HasData(copy))
+    if (!CopyTree(folder, copy, Existing::KeptAtSameSize) || !HasData(copy))
         return {};
     const auto path = Narrow(copy, shortNames);
-    return path ? *path : std::string();
+    if (!path)
+        return {};
+    // A copy left damaged by an earlier run is made again, once.
+    if (!VoiceDataProblem(*path).empty() && !CopyTree(folder, copy, Existing::Replaced))
+        return {};
+    return *path;
 }
 
 // Beside the DLL, wherever the program is installed.

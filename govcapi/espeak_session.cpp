@@ -5,6 +5,8 @@
 
 #include "govcapi/espeak_data.h"
 #include "govcapi/espeak_library.h"
+#include "govcapi/voice_data_check.h"
+#include "govcapi/voice_log.h"
 #include "govcapi/voice_tuning.h"
 
 #include <atomic>
@@ -22,10 +24,13 @@ constexpr int ChunkMilliseconds = 20;
 // no reliable slot for it in every event list.
 thread_local const EspeakSession::SampleSink* currentSink = nullptr;
 
-// espeak-ng 1.51 hangs in espeak_Terminate once it has been initialized a
-// second time in a process; a later session (only tests make one) leaves the
-// engine initialized instead. The shipped library makes one session only.
-std::atomic<bool> terminatedBefore{false};
+// espeak-ng keeps its state in globals and starts cleanly once a process
+// only: 1.51 hangs in espeak_Terminate after a second start, and 1.52 reads
+// its phoneme tables as garbage after a terminate and a new start. So the
+// engine is started once and kept until the process ends; a later session
+// (only tests make one) speaks with it as it is. The rate it gave, once it
+// started.
+std::atomic<int> startedRate{0};
 
 int OnSamples(short* samples, int count, espeak_EVENT*)
 {
@@ -40,14 +45,13 @@ EspeakSession::EspeakSession() : espeak_(std::make_unique<EspeakLibrary>())
 {
     if (!espeak_->ok())
         return;
-    const std::string data = EspeakDataPath(*espeak_);
-    if (data.empty())
-        return;
-    const int rate =
-        espeak_->initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMilliseconds, data.c_str(), 0);
-    if (rate <= 0)
-        return;
-    initialized_ = true;
+    int rate = startedRate.load();
+    if (rate <= 0) {
+        rate = Start(*espeak_);
+        if (rate <= 0)
+            return;
+        startedRate = rate;
+    }
     voice_ = SelectTunedVoice(*espeak_, ChosenTuning());
     if (voice_.empty())
         return;
@@ -55,10 +59,27 @@ EspeakSession::EspeakSession() : espeak_(std::make_unique<EspeakLibrary>())
     sampleRate_ = rate;
 }
 
-EspeakSession::~EspeakSession()
+EspeakSession::~EspeakSession() = default;
+
+int EspeakSession::Start(EspeakLibrary& espeak)
 {
-    if (initialized_ && !terminatedBefore.exchange(true))
-        espeak_->terminate();
+    const std::string data = EspeakDataPath(espeak);
+    if (data.empty()) {
+        LogLine("the voice is silent: no espeak-ng voice data found");
+        return 0;
+    }
+    // espeak-ng ends the whole program when its start fails, and reads
+    // damaged data out of bounds: the data is checked first, and the engine
+    // told never to exit.
+    if (const std::string problem = VoiceDataProblem(data); !problem.empty()) {
+        LogLine("the voice is silent: " + problem + " in " + data);
+        return 0;
+    }
+    const int rate = espeak.initialize(AUDIO_OUTPUT_SYNCHRONOUS, ChunkMilliseconds, data.c_str(),
+                                       espeakINITIALIZE_DONT_EXIT);
+    if (rate <= 0)
+        LogLine("the voice is silent: espeak-ng did not start from " + data);
+    return rate;
 }
 
 bool EspeakSession::Synthesize(const std::string& utf8, const SampleSink& sink)

@@ -18,7 +18,8 @@ class EspeakLibrary;
 // espeak-ng set up for synthesis on the calling thread, with the Mandarin
 // voice; libespeak-ng itself is opened here, on that thread. espeak-ng keeps
 // its state in globals: one session at a time in a process, used from the
-// thread that made it.
+// thread that made it. The engine is started by the first session and kept
+// until the process ends.
 class EspeakSession
 {
 public:
@@ -44,8 +45,10 @@ public:
     std::vector<std::string> Phonemes(const std::string& utf8);
 
 private:
+    // Starts the engine from its checked data; its sample rate, or 0.
+    static int Start(EspeakLibrary& espeak);
+
     std::unique_ptr<EspeakLibrary> espeak_;
-    bool initialized_ = false;
     int sampleRate_ = 0;
     std::string voice_;
 };

@@ -50,7 +50,7 @@ private:
 #else
 
 // Destroyed when the library is finalized (it is never unmapped: -z
-// nodelete); the worker is stopped and espeak-ng terminated then. A program
+// nodelete); the worker is stopped then. A program
 // may still call an entry after that, from an exit handler registered before
 // its first call: the constant-initialized flag outlives every destructor.
 inline std::atomic<bool> voiceGone{false};

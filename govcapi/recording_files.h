@@ -37,7 +37,4 @@ FileBytes ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
 std::string InFolder(const std::string& folder, const std::string& name);
 
-// One line in the library's log (standard error).
-void LogLine(const std::string& line);
-
 } // namespace govcapi

@@ -4,7 +4,6 @@
 #include "govcapi/recording_files.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -104,11 +103,6 @@ FileBytes ReadWholeFile(const std::string& path, std::size_t maxBytes)
 std::string InFolder(const std::string& folder, const std::string& name)
 {
     return folder + "/" + name;
-}
-
-void LogLine(const std::string& line)
-{
-    std::fprintf(stderr, "govcapi: %s\n", line.c_str());
 }
 
 } // namespace govcapi

@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <memory>
 #include <shlobj.h>
 
@@ -108,12 +107,6 @@ FileBytes ReadWholeFile(const std::string& path, std::size_t maxBytes)
 std::string InFolder(const std::string& folder, const std::string& name)
 {
     return folder + "\\" + name;
-}
-
-void LogLine(const std::string& line)
-{
-    std::fprintf(stderr, "govcapi: %s\n", line.c_str());
-    OutputDebugStringW(Wide("govcapi: " + line + "\n").c_str());
 }
 
 } // namespace govcapi

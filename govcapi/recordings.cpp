@@ -5,6 +5,7 @@
 
 #include "govcapi/recording_format.h"
 #include "govcapi/recording_index.h"
+#include "govcapi/voice_log.h"
 #include "govcapi/wav_file.h"
 #include "platform/trusted_file.h"
 

@@ -5,6 +5,8 @@
 
 #include "big5/big5.h"
 #include "govcapi/espeak_session.h"
+#include "govcapi/fading_output.h"
+#include "govcapi/loudness.h"
 #include "govcapi/phrase_shaper.h"
 #include "govcapi/recording_format.h"
 #include "govcapi/recordings.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -33,6 +36,13 @@ constexpr std::chrono::milliseconds TailMargin{40};
 
 // The samples written to the device at a time.
 constexpr int WriteSliceMs = 10;
+
+// A text's loudness is measured over at most its first seconds: the board's
+// texts whole, a long one without waiting for all of it.
+constexpr int MeasuredAheadSeconds = 5;
+
+// A recording's gain is kept apart from the engine's reading of the same text.
+constexpr const char* RecordedGainKey = "recorded:";
 
 // At shutdown a worker stuck in a sound server call (a frozen server never
 // answers) is given this long, then left behind (the library is never
@@ -72,10 +82,11 @@ private:
 
 struct Speaker::State {
     State(std::unique_ptr<AudioOutput> out, std::chrono::milliseconds engineHoldBack,
-          std::chrono::milliseconds keepOpen, std::vector<RecordingFolder> folders)
-        : output(std::move(out)),
+          std::chrono::milliseconds keepOpen, std::vector<RecordingFolder> folders,
+          Loudness loudness)
+        : output(std::make_unique<FadingOutput>(std::move(out))),
           engineNotBefore(std::chrono::steady_clock::now() + engineHoldBack), keepOpen(keepOpen),
-          recordingFolders(std::move(folders))
+          recordingFolders(std::move(folders)), loudness(loudness)
     {
     }
 
@@ -95,14 +106,21 @@ struct Speaker::State {
     const std::vector<RecordingFolder> recordingFolders;
     Recordings recordings;
     int openRate = 0;
+    const Loudness loudness;
+    // Used by the worker only.
+    KeptGains gains;
 
     void Run();
     // Waits out the engine's hold-back; false when told to quit meanwhile.
     bool WaitForEngineStart();
     void Say(std::optional<EspeakSession>& engine, const std::string& big5, unsigned long mine);
     using Source = std::function<bool(const EspeakSession::SampleSink&)>;
-    void Speak(int rate, const Source& source, unsigned long mine);
+    // `gainKey` names the phrase's kept loudness gain.
+    void Speak(int rate, const Source& source, const std::string& gainKey, unsigned long mine);
     bool Current(unsigned long mine) const { return generation.load() == mine; }
+    bool PhraseWaiting();
+    std::optional<double> PhraseGain(const std::string& text) const;
+    static int Peak(const std::vector<std::int16_t>& samples);
 };
 
 void Speaker::State::Run()
@@ -170,7 +188,7 @@ void Speaker::State::Say(std::optional<EspeakSession>& engine, const std::string
             [recorded](const EspeakSession::SampleSink& sink) {
                 return PlayRecording(*recorded, sink);
             },
-            mine);
+            RecordedGainKey + utf8, mine);
         return;
     }
     const std::string text = PrepareForVoice(utf8);
@@ -182,11 +200,12 @@ void Speaker::State::Say(std::optional<EspeakSession>& engine, const std::string
         return;
     Speak(
         engine->sampleRate(),
-        [&](const EspeakSession::SampleSink& sink) { return engine->Synthesize(text, sink); },
+        [&](const EspeakSession::SampleSink& sink) { return engine->Synthesize(text, sink); }, text,
         mine);
 }
 
-void Speaker::State::Speak(int rate, const Source& source, unsigned long mine)
+void Speaker::State::Speak(int rate, const Source& source, const std::string& gainKey,
+                           unsigned long mine)
 {
     if (!Current(mine))
         return;
@@ -195,19 +214,44 @@ void Speaker::State::Speak(int rate, const Source& source, unsigned long mine)
     if (!output->isOpen() && !output->Open(rate))
         return;
     openRate = rate;
-    PhraseShaper shaper(rate);
     // espeak-ng hands over some 50 ms at a time; written in slices, each of
     // which waits for room in the device, a cut is seen within one slice.
     const std::size_t slice = std::max<std::size_t>(1, std::size_t(rate) * WriteSliceMs / 1000);
-    const bool whole = source([&](const std::int16_t* samples, std::size_t n) {
-        const std::vector<std::int16_t>& shaped = shaper.Shape(samples, n);
+    std::optional<PhraseShaper> shaper;
+    const auto play = [&](const std::int16_t* samples, std::size_t n) {
+        const std::vector<std::int16_t>& shaped = shaper->Shape(samples, n);
         for (std::size_t at = 0; at < shaped.size(); at += slice) {
             if (!Current(mine) ||
                 !output->Write(shaped.data() + at, std::min(slice, shaped.size() - at)))
                 return false;
         }
         return true;
+    };
+    // A text spoken for the first time is taken ahead, whole or its first
+    // seconds (espeak-ng makes a second of speech in a few milliseconds, a
+    // recording is in memory), and measured; later it streams with the gain
+    // kept.
+    std::vector<std::int16_t> ahead;
+    const std::size_t aheadAtMost = std::size_t(rate) * MeasuredAheadSeconds;
+    const auto measured = [&] {
+        const double gain =
+            LoudnessGain(SoundingLevelDbfs(ahead.data(), ahead.size(), rate), Peak(ahead));
+        gains.Keep(gainKey, gain);
+        shaper.emplace(rate, gain);
+        const bool played = play(ahead.data(), ahead.size());
+        ahead.clear();
+        return played;
+    };
+    if (const std::optional<double> gain = PhraseGain(gainKey))
+        shaper.emplace(rate, *gain);
+    bool whole = source([&](const std::int16_t* samples, std::size_t n) {
+        if (shaper)
+            return play(samples, n);
+        ahead.insert(ahead.end(), samples, samples + n);
+        return !Current(mine) ? false : ahead.size() < aheadAtMost || measured();
     });
+    if (whole && !shaper)
+        whole = measured();
     if (whole) {
         // The last samples are still in the device; wait for them to be
         // heard, unless a stop or a new phrase comes first.
@@ -217,14 +261,37 @@ void Speaker::State::Speak(int rate, const Source& source, unsigned long mine)
     }
     if (!Current(mine))
         output->Drop();
-    else
+    // A phrase that cut this one plays on from the fade; a stop lets it play out.
+    if (Current(mine) || !PhraseWaiting())
         output->Pause();
 }
 
+std::optional<double> Speaker::State::PhraseGain(const std::string& text) const
+{
+    if (loudness == Loudness::AsSynthesized)
+        return PhraseShaper::HeadroomGain();
+    return gains.Find(text);
+}
+
+int Speaker::State::Peak(const std::vector<std::int16_t>& samples)
+{
+    int peak = 0;
+    for (const std::int16_t s : samples)
+        peak = std::max(peak, std::abs(int(s)));
+    return peak;
+}
+
+bool Speaker::State::PhraseWaiting()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return pending.has_value();
+}
+
 Speaker::Speaker(std::unique_ptr<AudioOutput> output, std::chrono::milliseconds engineHoldBack,
-                 std::chrono::milliseconds keepOpen, std::vector<RecordingFolder> recordingFolders)
+                 std::chrono::milliseconds keepOpen, std::vector<RecordingFolder> recordingFolders,
+                 Loudness loudness)
     : state_(std::make_shared<State>(std::move(output), engineHoldBack, keepOpen,
-                                     std::move(recordingFolders)))
+                                     std::move(recordingFolders), loudness))
 {
 }
 

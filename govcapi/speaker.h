@@ -31,11 +31,16 @@ public:
     // child pressing key after key would hear as a slower answer.
     // A text recorded in one of `recordingFolders` is played from its
     // recording; they are read on the worker, once, after the hold-back.
+    // Every phrase, recorded or synthesised, is brought to the board's
+    // loudness (loudness.h) unless told to keep the engine's own level, less
+    // the headroom.
+    enum class Loudness { Even, AsSynthesized };
     explicit Speaker(std::unique_ptr<AudioOutput> output,
                      std::chrono::milliseconds engineHoldBack = std::chrono::milliseconds(0),
                      std::chrono::milliseconds keepOpen = std::chrono::milliseconds(0),
-                     std::vector<RecordingFolder> recordingFolders = {});
-    // Cuts any phrase and stops the worker; espeak-ng is terminated on it.
+                     std::vector<RecordingFolder> recordingFolders = {},
+                     Loudness loudness = Loudness::Even);
+    // Cuts any phrase and stops the worker.
     ~Speaker();
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;

@@ -126,15 +126,9 @@ public:
 
     std::chrono::microseconds Queued() override
     {
-        if (!device_ || rate_ <= 0)
+        if (rate_ <= 0)
             return {};
-        MMTIME position{};
-        position.wType = TIME_SAMPLES;
-        if (waveOutGetPosition(device_, &position, sizeof position) != MMSYSERR_NOERROR ||
-            position.wType != TIME_SAMPLES || position.u.sample >= written_)
-            return {};
-        return std::chrono::microseconds((written_ - position.u.sample) * 1000000ULL /
-                                         unsigned(rate_));
+        return std::chrono::microseconds(Unheard() * 1000000ULL / unsigned(rate_));
     }
 
     // The blocks come back marked done, and the position starts again at 0.
@@ -147,20 +141,49 @@ public:
         written_ = 0;
     }
 
+    // All that is not yet heard: the device plays on from the next write.
+    std::size_t TakeBack() override
+    {
+        if (!device_)
+            return 0;
+        const std::size_t unheard = std::size_t(Unheard());
+        Drop();
+        return unheard;
+    }
+
+    void PlayOut() override
+    {
+        // A device that stopped playing gives its blocks back on the reset.
+        const auto limit = std::chrono::steady_clock::now() + CloseWait;
+        while (
+            device_ &&
+            std::any_of(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.Busy(); }) &&
+            std::chrono::steady_clock::now() < limit)
+            WaitForSingleObject(returned_.get(), BlockWaitMilliseconds);
+    }
+
     void Close() override
     {
         if (!device_)
             return;
-        // A device that stopped playing gives its blocks back on the reset.
-        const auto limit = std::chrono::steady_clock::now() + CloseWait;
-        while (
-            std::any_of(blocks_.begin(), blocks_.end(), [](const Block& b) { return b.Busy(); }) &&
-            std::chrono::steady_clock::now() < limit)
-            WaitForSingleObject(returned_.get(), BlockWaitMilliseconds);
+        PlayOut();
         Release();
     }
 
 private:
+    // Samples written and not yet played.
+    unsigned long long Unheard()
+    {
+        if (!device_)
+            return 0;
+        MMTIME position{};
+        position.wType = TIME_SAMPLES;
+        if (waveOutGetPosition(device_, &position, sizeof position) != MMSYSERR_NOERROR ||
+            position.wType != TIME_SAMPLES || position.u.sample >= written_)
+            return 0;
+        return written_ - position.u.sample;
+    }
+
     // A block the device is done with, waited for while all are queued;
     // null when the device stopped giving blocks back (it is then closed).
     Block* FreeBlock()

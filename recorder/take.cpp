@@ -3,7 +3,7 @@
 
 #include "recorder/take.h"
 
-#include "govcapi/loudness_target.h"
+#include "govcapi/loudness.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,6 @@ constexpr double SoundFloorDbfs = -50.0;
 constexpr double QuietestUsableDbfs = -40.0;
 // Kept of the silence on each side, so that a soft start or end is not cut.
 constexpr int MarginMs = 40;
-constexpr double PeakCeiling = 0.89 * 32767; // -1 dBFS
 // Samples this close to full scale, several in a row, mean the input clipped.
 constexpr int ClipLevel = 32700;
 constexpr int ClipRun = 3;
@@ -70,27 +69,21 @@ Take ProcessTake(const std::vector<std::int16_t>& raw, int sampleRate)
     }
     const double threshold = std::max(loudest - SilenceBelowPeakDb, SoundFloorDbfs);
     std::size_t first = levels.size(), last = 0;
-    double energy = 0;
-    std::size_t sounding = 0;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (levels[i] < threshold)
             continue;
         first = std::min(first, i);
         last = i;
-        energy += std::pow(10.0, levels[i] / 10);
-        ++sounding;
     }
     const std::size_t margin = std::size_t(MarginMs / FrameMs);
     const std::size_t from = (first > margin ? first - margin : 0) * frame;
     const std::size_t to = std::min(raw.size(), (last + 1 + margin) * frame);
-    // Loudness over the sounding frames only, as the pauses between words
-    // would otherwise count as quietness.
-    const double loudness = 10 * std::log10(energy / double(sounding));
-    double gain = std::pow(10.0, (govcapi::LoudnessTargetDbfs - loudness) / 20);
+    // The loudness the board brings every phrase to, measured as it measures.
     int peak = 1;
     for (std::size_t i = from; i < to; ++i)
         peak = std::max(peak, std::abs(int(raw[i])));
-    gain = std::min(gain, PeakCeiling / peak);
+    const double gain = govcapi::LoudnessGain(
+        govcapi::SoundingLevelDbfs(raw.data() + from, to - from, sampleRate), peak);
     take.samples.reserve(to - from);
     for (std::size_t i = from; i < to; ++i)
         take.samples.push_back(std::int16_t(std::lround(raw[i] * gain)));

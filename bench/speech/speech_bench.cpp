@@ -9,7 +9,9 @@
 //   speech_bench [held-key seconds, default 60]
 
 #include "big5/big5.h"
+#include "govcapi/audio_output.h"
 #include "govcapi/espeak_session.h"
+#include "govcapi/speaker.h"
 #include "govcapi/voice_text.h"
 #include "test_support.h"
 #include "wav_fixture.h"
@@ -308,6 +310,55 @@ Spread MeasureThreadWake()
     return SpreadOf(calls);
 }
 
+// The speaker in process, as the library makes it, over a FIFO device of its
+// own: the first sample of a text's first phrase (with even loudness, the
+// whole phrase is synthesized ahead and measured then) and of its later ones
+// (the gain kept), at even loudness and at the engine's own level (no gain
+// to learn, as before even loudness), side by side in one run.
+struct LoudnessPath {
+    std::array<double, Texts.size()> firstMs{};
+    std::array<Spread, Texts.size()> laterMs{};
+};
+
+LoudnessPath MeasureLoudnessPath(const std::string& folder, govcapi::Speaker::Loudness loudness)
+{
+    const std::string fifo = folder + "/speaker-device";
+    mkfifo(fifo.c_str(), 0600);
+    {
+        std::ofstream config(folder + "/speaker-asound.conf");
+        config << "pcm.!default {\n type file\n slave.pcm \"sink\"\n file \"" << fifo
+               << "\"\n format \"raw\"\n}\npcm.sink {\n type null\n}\n";
+    }
+    setenv("ALSA_CONFIG_PATH", (folder + "/speaker-asound.conf").c_str(), 1);
+    LoudnessPath path;
+    DeviceTap tap(fifo);
+    govcapi::Speaker speaker(govcapi::MakeDeviceOutput(), std::chrono::milliseconds(0),
+                             std::chrono::milliseconds(3000), {}, loudness);
+    // The engine's start, apart.
+    speaker.Say(testing::ToBig5("1"));
+    tap.WaitClosed();
+    std::array<std::vector<double>, Texts.size()> later;
+    for (int i = 0; i <= Repeats / 2; ++i) {
+        for (std::size_t t = 0; t < Texts.size(); ++t) {
+            tap.Arm();
+            const auto start = Clock::now();
+            speaker.Say(testing::ToBig5(Texts[t].utf8));
+            if (const auto first = tap.WaitFirst()) {
+                const double ms = Ms(*first - start).count();
+                if (i == 0)
+                    path.firstMs[t] = ms;
+                else
+                    later[t].push_back(ms);
+            }
+            speaker.Stop();
+            tap.WaitQuiet(std::chrono::milliseconds(100));
+        }
+    }
+    for (std::size_t t = 0; t < Texts.size(); ++t)
+        path.laterMs[t] = SpreadOf(later[t]);
+    return path;
+}
+
 void Row(const char* what, double median, double p99, const char* unit)
 {
     std::printf("| %-52s | %9.3f | %9.3f | %s |\n", what, median, p99, unit);
@@ -318,6 +369,16 @@ int Bench(const std::string& folder, int heldSeconds)
     const Floor floor = InChild<Floor>(MeasureFloor);
     const Spread engineCancel = InChild<Spread>(MeasureEngineCancel);
     const Spread threadWake = MeasureThreadWake();
+    // Alternated, so that both paths meet the machine's moods alike.
+    std::array<std::array<LoudnessPath, 2>, 2> paths{};
+    for (int round = 0; round < 2; ++round) {
+        for (int even = 0; even < 2; ++even)
+            paths[even][round] = InChild<LoudnessPath>([&] {
+                return MeasureLoudnessPath(folder, even
+                                                       ? govcapi::Speaker::Loudness::Even
+                                                       : govcapi::Speaker::Loudness::AsSynthesized);
+            });
+    }
     const std::string fifo = folder + "/device";
     mkfifo(fifo.c_str(), 0600);
     {
@@ -408,6 +469,23 @@ int Bench(const std::string& folder, int heldSeconds)
     Row("espeak_Cancel mid-phrase, espeak-ng async", engineCancel[0], engineCancel[1], "ms");
     Row("held key 30/s: stop + speak (caller)", Percentile(heldCalls, 0.5),
         Percentile(heldCalls, 0.99), "us");
+    for (std::size_t t = 0; t < Texts.size(); ++t) {
+        const auto median = [&](int even) {
+            return (paths[even][0].laterMs[t][0] + paths[even][1].laterMs[t][0]) / 2;
+        };
+        const auto p99 = [&](int even) {
+            return std::max(paths[even][0].laterMs[t][1], paths[even][1].laterMs[t][1]);
+        };
+        const std::string before = std::string(Texts[t].name) + ": later phrase, engine's level";
+        const std::string after = std::string(Texts[t].name) + ": later phrase, even loudness";
+        Row(before.c_str(), median(0), p99(0), "ms");
+        Row(after.c_str(), median(1), p99(1), "ms");
+        std::printf("%s: later phrase at even loudness %.2fx the engine's level's first sample; "
+                    "first phrase of the text %.2f ms (measured ahead) against %.2f ms\n",
+                    Texts[t].name, median(1) / median(0),
+                    (paths[1][0].firstMs[t] + paths[1][1].firstMs[t]) / 2,
+                    (paths[0][0].firstMs[t] + paths[0][1].firstMs[t]) / 2);
+    }
     std::printf("first phrase after load, engine start included: %.1f ms to the first sample "
                 "(espeak-ng start alone: %.1f ms); that call took %.0f us on the caller thread\n",
                 coldMs, floor.startMs, coldCallUs);

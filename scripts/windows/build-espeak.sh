@@ -45,7 +45,8 @@ compiler() {
   fi
 }
 key=$( (echo "$package_version $platform"; printf '%s\n' "${flags[@]}" "${languages[@]}"
-  compiler; cat "$0" "$repo/scripts/lib/espeak-tones.sh") | sha256sum | cut -c1-12)
+  compiler; cat "$0" "$repo/scripts/lib/espeak-tones.sh" "$repo/scripts/voice-data-manifest.sh") |
+  sha256sum | cut -c1-12)
 prefix=$cache/$version-$platform-$key
 if [ -f "$prefix/.complete" ]; then
   touch "$prefix/.complete"
@@ -154,6 +155,8 @@ cp "$data/lang/gmw/en" "$prefix/espeak-ng-data/lang/gmw/"
 # passes over a variant it cannot find and speaks with the plain voice.
 mkdir -p "$prefix/espeak-ng-data/voices/!v"
 cp "$source_tree/espeak-ng-data/voices/!v/f3" "$prefix/espeak-ng-data/voices/!v/"
+# Every file's size and hash, which the voice checks before espeak-ng reads any.
+"$repo/scripts/voice-data-manifest.sh" "$prefix/espeak-ng-data"
 
 # What the setup ships beside the library: the licence and the notices of the
 # parts under other terms.

@@ -5,9 +5,12 @@
 
 #include "test_support.h"
 
+#include "govcapi/loudness.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -202,6 +205,39 @@ private slots:
               peak * 100.0 / 32768, *onset, opening, after);
         QVERIFY2(peak < 27500, qPrintable(QString::number(peak)));
         QVERIFY2(std::abs(int(*onset)) <= 20, qPrintable(QString::number(*onset)));
+    }
+
+    void speaksEvenlyLoud_data()
+    {
+        QTest::addColumn<QString>("text");
+        // espeak-ng's quietest and loudest texts of the board (-21.5 and
+        // -13.7 dBFS over their sound), and its longest.
+        for (const char* text : {"4", "2", "灰色", testing::Welcome})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+
+    // Every phrase within 1 dB of the board's loudness at the device, the
+    // first time its text is spoken (measured ahead) and later (the gain
+    // kept), with its peaks below the ceiling.
+    void speaksEvenlyLoud()
+    {
+        QFETCH(QString, text);
+        const std::string big5 = testing::ToBig5(text.toUtf8().constData());
+        const double ceiling = 32768 * std::pow(10.0, govcapi::PeakCeilingDbfs / 20);
+        for (const char* time : {"first", "again"}) {
+            const std::vector<std::int16_t> heard = Hear(big5);
+            QVERIFY2(heard.size() > SampleRate / 8, qPrintable(QString::number(heard.size())));
+            const double level = govcapi::SoundingLevelDbfs(heard.data(), heard.size(), SampleRate);
+            int peak = 0;
+            for (const std::int16_t s : heard)
+                peak = std::max(peak, std::abs(int(s)));
+            qInfo("%s: %.1f dBFS over its sound, peak %.1f dBFS", time, level,
+                  20 * std::log10(peak / 32768.0));
+            QVERIFY2(std::abs(level - govcapi::SpeechLoudnessDbfs) <= 1.0,
+                     qPrintable(QString::number(level)));
+            // One step of rounding in the gain.
+            QVERIFY2(peak <= ceiling + 1, qPrintable(QString::number(peak)));
+        }
     }
 
     void survivesAnyBytes_data()

@@ -137,8 +137,25 @@ std::vector<double> Envelope(const Samples& audio)
 // espeak-ng varies its output a little from one synthesis to the next, so
 // two takes of a phrase are compared by length and by the shape of their
 // loudness from the first sample on.
-bool SoundsAlike(const Samples& a, const Samples& b)
+// The sounding part: espeak-ng opens a phrase with a pause whose length
+// depends on what it read before, and the phrase's loudness is the board's.
+Samples Sounding(const Samples& audio)
 {
+    int peak = 0;
+    for (const std::int16_t s : audio)
+        peak = std::max(peak, std::abs(int(s)));
+    const auto loud = [floor = peak / 50](std::int16_t s) { return std::abs(int(s)) > floor; };
+    const auto first = std::find_if(audio.begin(), audio.end(), loud);
+    const auto last = std::find_if(audio.rbegin(), audio.rend(), loud).base();
+    return first < last ? Samples(first, last) : Samples();
+}
+
+bool SoundsAlike(const Samples& heard, const Samples& reference)
+{
+    const Samples a = Sounding(heard);
+    const Samples b = Sounding(reference);
+    if (a.empty() || b.empty())
+        return false;
     const double lengthRatio = double(a.size()) / double(b.size());
     if (lengthRatio < 0.95 || lengthRatio > 1.05)
         return false;

@@ -7,7 +7,7 @@
 
 #include "board/spoken_texts.h"
 #include "govcapi/espeak_session.h"
-#include "govcapi/loudness_target.h"
+#include "govcapi/loudness.h"
 #include "govcapi/recording_format.h"
 #include "govcapi/recording_index.h"
 #include "govcapi/voice_text.h"
@@ -117,26 +117,6 @@ void UseDevice(const std::string& config, const std::string& input, const std::s
     setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
     // Read afresh by the next opening.
     snd_config_update_free_global();
-}
-
-// Loudness over the frames that sound, as the recorder measures it.
-double SoundingLoudness(const Samples& samples)
-{
-    constexpr std::size_t frame = Rate / 100;
-    double loudest = -120, energy = 0;
-    std::vector<double> levels;
-    for (std::size_t at = 0; at + frame <= samples.size(); at += frame)
-        levels.push_back(LevelDbfs(samples.data() + at, frame));
-    for (double l : levels)
-        loudest = std::max(loudest, l);
-    int n = 0;
-    for (double l : levels) {
-        if (l >= loudest - 35) {
-            energy += std::pow(10.0, l / 10);
-            ++n;
-        }
-    }
-    return 10 * std::log10(energy / n);
 }
 
 } // namespace
@@ -276,7 +256,8 @@ private slots:
         // Trimmed: at most the margins left of the 0.3 s and 2 s of silence.
         QVERIFY2(saved.size() < voice.size() + Rate / 5, qPrintable(QString::number(saved.size())));
         QVERIFY(testing::BestCorrelation(saved, voice) > 0.99);
-        QVERIFY(std::abs(SoundingLoudness(saved) - govcapi::LoudnessTargetDbfs) < 1.0);
+        QVERIFY(std::abs(govcapi::SoundingLevelDbfs(saved.data(), saved.size(), Rate) -
+                         govcapi::SpeechLoudnessDbfs) < 1.0);
         const govcapi::RecordingIndex index = govcapi::ParseIndex(Bytes("index.txt").toStdString());
         QCOMPARE(index.entries.size(), std::size_t(1));
         QCOMPARE(index.entries[0].text, std::string("紅色"));

@@ -4,6 +4,7 @@
 // name, is handed over as a path it can open, and it speaks from there.
 
 #include "govcapi/espeak_data_win.h"
+#include "govcapi/voice_data_check.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -71,6 +72,32 @@ private slots:
         // characters: a copy in the temporary folder.
         QTest::newRow("spaces and Chinese, no short names") << named << false << (GetACP() != 950);
         QTest::newRow("no data") << QStringLiteral("empty") << true << false;
+    }
+
+    // A copy in the temporary folder damaged since it was made (a byte
+    // changed, its size the same) is made again, not kept.
+    void damagedCopyIsMadeAgain()
+    {
+        if (GetACP() == 950)
+            QSKIP("code page 950 spells the folder: no copy is made");
+        const QString data = dir.filePath(QStringLiteral("遊戲 板/兒童 玩具/espeak-ng-data"));
+        QVERIFY(CopyFolder(QStringLiteral(PINDORO_ESPEAK_DATA), data));
+        const std::wstring wide = QDir::toNativeSeparators(data).toStdWString();
+        const std::string first = govcapi::NarrowDataPath(wide, govcapi::ShortNames::Unused);
+        QVERIFY(!first.empty());
+        QVERIFY(govcapi::VoiceDataProblem(first).empty());
+        QFile index(QString::fromStdWString(FromAnsi(first)) + QStringLiteral("\\phonindex"));
+        QVERIFY(index.open(QIODevice::ReadWrite));
+        index.seek(index.size() / 2);
+        char byte = 0;
+        QVERIFY(index.getChar(&byte));
+        index.seek(index.size() / 2);
+        QVERIFY(index.putChar(char(byte ^ 0x5a)));
+        index.close();
+        QCOMPARE(govcapi::VoiceDataProblem(first), std::string("phonindex is damaged"));
+        const std::string again = govcapi::NarrowDataPath(wide, govcapi::ShortNames::Unused);
+        QCOMPARE(again, first);
+        QVERIFY(govcapi::VoiceDataProblem(again).empty());
     }
 
     void speaksFromAnyFolder()

@@ -15,6 +15,8 @@
 //   sleep:MS       waits MS ms
 //   unload         FreeLibrary                         -> "unload <result>"
 //   exit           ExitProcess(0), whatever is playing
+//   lock:PATH      opens the file PATH (a Windows path) sharing nothing, as
+//                  another program may, and keeps it open -> "lock <1|0>"
 // The floor, a plain waveOut client that keeps its device open:
 //   floor-open     opens the device (22050 Hz mono 16-bit)
 //   floor-play:MS  queues MS ms of a tone in one block  -> "call <µs>"
@@ -281,6 +283,11 @@ int wmain(int argc, wchar_t** argv)
             Sleep(DWORD(std::atoi(argument.c_str())));
         } else if (step == "unload") {
             std::printf("unload %d\n", FreeLibrary(library) ? 1 : 0);
+        } else if (step.rfind("lock:", 0) == 0) {
+            const HANDLE file = CreateFileW(Wide(argument).c_str(), GENERIC_READ, 0, nullptr,
+                                            OPEN_EXISTING, 0, nullptr);
+            // Held until the process ends.
+            std::printf("lock %d\n", file != INVALID_HANDLE_VALUE ? 1 : 0);
         } else if (step == "exit") {
             std::fflush(stdout);
             ExitProcess(0);

@@ -9,12 +9,13 @@ configuration of this run only.
 
 The library is copied with its espeak-ng-data folder into C:\\NAME (a folder
 of plain letters unless --folder says otherwise) and driven by voice_probe.exe.
-Checks: heard, stop, cut, no-device, unload, exit, recorded. Only the
-standard library is used.
+Checks: heard, stop, cut, cut-fade, loudness, no-device, unload, exit,
+damaged, recorded. Only the standard library is used.
 """
 
 import argparse
 import glob
+import math
 import os
 import random
 import shutil
@@ -87,15 +88,17 @@ class Run:
                  'ctl.!default {\n  type hw\n  card 63\n}\n')
         open(self.capture, "wb").close()
 
-    def install(self):
-        """govcapi.dll and its data in C:\\<folder>; the library's Windows path."""
-        folder = os.path.join(self.drive_c, *self.args.folder.split("\\"))
+    def install(self, name=None):
+        """govcapi.dll and its data in C:\\<folder> (C:\\<name> if given); the
+        library's Windows path."""
+        name = name or self.args.folder
+        folder = os.path.join(self.drive_c, *name.split("\\"))
         os.makedirs(folder, exist_ok=True)
         library = os.path.abspath(self.args.library)
         shutil.copyfile(library, os.path.join(folder, "govcapi.dll"))
         shutil.copytree(os.path.join(os.path.dirname(library), "espeak-ng-data"),
                         os.path.join(folder, "espeak-ng-data"), dirs_exist_ok=True)
-        return "C:\\" + self.args.folder + "\\govcapi.dll"
+        return "C:\\" + name + "\\govcapi.dll"
 
     def probe(self, library, *steps):
         """Runs the probe; its exit code and its lines, split in words."""
@@ -105,6 +108,7 @@ class Run:
                                   capture_output=True, text=True, timeout=DEADLINE)
         except subprocess.TimeoutExpired:
             raise Failure("the probe still runs after %d s: %s" % (DEADLINE, " ".join(steps)))
+        self.log = [line for line in done.stderr.splitlines() if line.startswith("govcapi:")]
         lines = [line.split() for line in done.stdout.splitlines() if line.strip()]
         print("probe %s: exit %d, %s" % (" ".join(s[:24] for s in steps), done.returncode,
                                          " | ".join(" ".join(l) for l in lines)), flush=True)
@@ -254,14 +258,18 @@ def write_wav(path, samples):
 
 def found(heard, recording):
     """Whether a stretch from the middle of `recording` lies in `heard`, its
-    samples lowered by the headroom and rounded, nothing else changed."""
+    samples scaled by one gain (the board's loudness) and rounded, nothing
+    else changed."""
     middle = len(recording) // 2
     signs = lambda samples: bytes(1 if s > 0 else 0 for s in samples)  # noqa: E731
     at = signs(heard).find(signs(recording[middle:middle + 64]))
     if at < 0:
         return False
     ratios = [h / r for h, r in zip(heard[at:at + 2000], recording[middle:middle + 2000]) if abs(r) > 2000]
-    return all(abs(q - 0.794) < 0.01 for q in ratios)
+    if not ratios:
+        return False
+    gain = sorted(ratios)[len(ratios) // 2]
+    return 0.1 < gain < 4 and all(abs(q - gain) < 0.01 * gain + 0.002 for q in ratios)
 
 
 def check_recorded(run):
@@ -293,9 +301,153 @@ def check_recorded(run):
            "綠色: its damaged recording skipped, the synthetic voice heard (RMS %.0f)" % rms(heard))
 
 
-CHECKS = {"heard": check_heard, "stop": check_stop, "cut": check_cut,
-          "no-device": check_no_device, "unload": check_unload, "exit": check_exit,
-          "recorded": check_recorded}
+CUT_PHRASE = "回到原來的樣子".encode("cp950").hex()
+LOUD_BEFORE_SILENCE = 1000  # a step from this loud straight to silence clicks
+SILENT_AFTER = 8  # samples of 0 in a row: silence, not a waveform crossing 0
+
+
+def steps_to_silence(samples):
+    return [i for i in range(len(samples) - SILENT_AFTER)
+            if abs(samples[i]) >= LOUD_BEFORE_SILENCE
+            and not any(samples[i + 1:i + 1 + SILENT_AFTER])]
+
+
+def check_cut_fade(run):
+    """Phrases cut by the next one, and stopped, mid-word: no sample steps
+    from loud to silence at ALSA."""
+    run.file_device()
+    library = run.install()
+    for name, then in (("cut by the next phrase", []), ("stopped", ["stop", "sleep:200"])):
+        before = os.path.getsize(run.capture)
+        steps = []
+        for pause in (180, 260, 340, 420, 500, 580, 660, 740, 820, 900):
+            steps += ["say:" + CUT_PHRASE, "sleep:%d" % pause] + then
+        code, lines = run.probe(library, *steps, "stop", "still:1500")
+        expect(code == 0, "%s: the probe ended (exit %d)" % (name, code))
+        heard = run.samples(before)
+        expect(sounding(heard) is not None, "%s: heard" % name)
+        clicks = steps_to_silence(heard)
+        expect(not clicks, "%s: %d steps from a loud sample to silence%s" % (
+            name, len(clicks), "" if not clicks else " (at %s)" % clicks[:5]))
+
+
+# The board's loudness (govcapi/loudness.h): RMS over the sounding part, the
+# 20 ms frames above -55 dBFS and of those the ones within 20 dB of their
+# mean; peaks under the ceiling.
+SPEECH_LOUDNESS_DBFS = -20.0
+PEAK_CEILING = 32768 * 10 ** (-2.0 / 20)
+
+
+def sounding_level_dbfs(samples):
+    frame = RATE * 20 // 1000
+    frames = [sum(s * s for s in samples[at:at + frame]) / frame
+              for at in range(0, len(samples) - frame + 1, frame)]
+
+    def dbfs(mean_square):
+        return 10 * math.log10(mean_square / 32768 ** 2) if mean_square > 0 else -120.0
+
+    def mean_above(gate):
+        kept = [f for f in frames if dbfs(f) > gate]
+        return sum(kept) / len(kept) if kept else 0.0
+
+    gated = mean_above(-55.0)
+    return dbfs(mean_above(dbfs(gated) - 20.0)) if gated > 0 else -120.0
+
+
+def check_loudness(run):
+    """espeak-ng's quietest and loudest board texts, 四 and 二 (7.8 dB apart
+    as it makes them), each within 1 dB of the board's loudness at ALSA, the
+    first time and again."""
+    run.file_device()
+    library = run.install()
+    for name, text in (("四", "四".encode("cp950").hex()), ("二", "二".encode("cp950").hex())):
+        for time in ("first", "again"):
+            before = os.path.getsize(run.capture)
+            code, _ = run.probe(library, "mark", "say:" + text, "sound", "still:1500")
+            expect(code == 0, "%s, %s: the probe heard it (exit %d)" % (name, time, code))
+            heard = run.samples(before)
+            level = sounding_level_dbfs(heard)
+            peak = max(abs(s) for s in heard)
+            expect(abs(level - SPEECH_LOUDNESS_DBFS) <= 1.0,
+                   "%s, %s: %.1f dBFS over its sound, within 1 dB of %.0f"
+                   % (name, time, level, SPEECH_LOUDNESS_DBFS))
+            expect(peak <= PEAK_CEILING + 1, "%s, %s: peak %d under the ceiling" % (name, time, peak))
+
+
+def truncate(path, size):
+    with open(path, "r+b") as f:
+        f.truncate(size)
+
+
+def scramble(path):
+    size = os.path.getsize(path)
+    seed = 12345
+    data = bytearray()
+    for _ in range(size):
+        seed = (seed * 1664525 + 1013904223) & 0xFFFFFFFF
+        data.append(seed >> 24)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def flip_middle_byte(path):
+    with open(path, "r+b") as f:
+        f.seek(os.path.getsize(path) // 2)
+        byte = f.read(1)[0]
+        f.seek(-1, os.SEEK_CUR)
+        f.write(bytes([byte ^ 0x5A]))
+
+
+# Each fault of the data: the file, what is done to it (None: the probe opens
+# it sharing nothing, as another program may), and the words of the one line
+# the library logs. The first row, whole data, shows that the run can hear.
+FAULTS = [
+    ("whole", None, "", None),
+    ("phondata missing", "phondata", os.remove, "phondata is missing"),
+    ("phonindex missing", "phonindex", os.remove, "phonindex is missing"),
+    ("intonations missing", "intonations", os.remove, "intonations is missing"),
+    ("phontab locked", "phontab", None, "phontab is missing or cannot be read"),
+    ("phondata locked", "phondata", None, "phondata is missing or cannot be read"),
+    ("phontab emptied", "phontab", lambda p: truncate(p, 0), "phontab has 0 bytes"),
+    ("phontab scrambled", "phontab", scramble, "phontab is damaged"),
+    ("cmn_dict cut in half", "cmn_dict", lambda p: truncate(p, os.path.getsize(p) // 2),
+     "cmn_dict has"),
+    ("phonindex changed", "phonindex", flip_middle_byte, "phonindex is damaged"),
+]
+
+
+def check_damaged(run):
+    """The voice over damaged or locked data: the host goes on, silent, and
+    the library logs one line."""
+    run.file_device()
+    for number, (name, file, damage, logged) in enumerate(FAULTS):
+        folder = "voice%d" % number
+        library = run.install(folder)
+        data = os.path.join(run.drive_c, folder, "espeak-ng-data")
+        steps = []
+        if file and damage:
+            damage(os.path.join(data, file))
+        elif file:
+            steps.append("lock:C:\\%s\\espeak-ng-data\\%s" % (folder, file))
+        before = os.path.getsize(run.capture)
+        code, lines = run.probe(library, *steps, "say:" + WELCOME, "sleep:2500",
+                                "say:" + TEN_THREE, "sleep:1500", "stop")
+        expect(code == 0, "%s: the probe ran to its end (exit %d)" % (name, code))
+        if steps:
+            expect(["lock", "1"] in lines, "%s: the file is held without sharing" % name)
+        span = sounding(run.samples(before))
+        if logged is None:
+            expect(span is not None, "%s: heard" % name)
+            expect(run.log == [], "%s: nothing logged (%s)" % (name, run.log))
+            continue
+        expect(span is None, "%s: silent" % name)
+        expect(len(run.log) == 1 and logged in run.log[0],
+               "%s: one line logged: %s" % (name, " | ".join(run.log)))
+
+
+CHECKS = {"heard": check_heard, "stop": check_stop, "cut": check_cut, "cut-fade": check_cut_fade,
+          "loudness": check_loudness, "no-device": check_no_device, "unload": check_unload,
+          "exit": check_exit, "damaged": check_damaged, "recorded": check_recorded}
 
 
 def main():
