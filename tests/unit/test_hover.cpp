@@ -4,33 +4,10 @@
 #include "board/panel.h"
 #include "board/shape.h"
 #include "board_fixture.h"
+#include "edge_state.h"
 
 namespace
 {
-
-struct EdgeState {
-    int left;
-    int right;
-    int top;
-};
-
-EdgeState Edges(const TForm1& board)
-{
-    return {board.NPanel->width(), board.CPanel->width(), board.SPanel->height()};
-}
-
-bool operator==(EdgeState a, EdgeState b)
-{
-    return a.left == b.left && a.right == b.right && a.top == b.top;
-}
-
-char* toString(const EdgeState& s)
-{
-    return qstrdup(qPrintable(
-        QStringLiteral("left %1, right %2, top %3").arg(s.left).arg(s.right).arg(s.top)));
-}
-
-constexpr EdgeState AllClosed{2, 2, 2};
 
 // Points of the bare board, away from every shape of the starting look.
 constexpr QPoint BareBoard(650, 120);

@@ -7,6 +7,7 @@
 #include "board/shape.h"
 #include "board/touch_reach.h"
 #include "board_fixture.h"
+#include "edge_state.h"
 #include "touch_screen.h"
 
 #include <QGuiApplication>
@@ -36,25 +37,6 @@ QPoint Centre(const QWidget* w)
     return QPoint(w->width() / 2, w->height() / 2);
 }
 
-struct EdgeState {
-    int left;
-    int right;
-    int top;
-};
-EdgeState Edges(const TForm1& board)
-{
-    return {board.NPanel->width(), board.CPanel->width(), board.SPanel->height()};
-}
-bool operator==(EdgeState a, EdgeState b)
-{
-    return a.left == b.left && a.right == b.right && a.top == b.top;
-}
-char* toString(const EdgeState& s)
-{
-    return qstrdup(qPrintable(
-        QStringLiteral("left %1, right %2, top %3").arg(s.left).arg(s.right).arg(s.top)));
-}
-constexpr EdgeState AllClosed{2, 2, 2};
 constexpr EdgeState AllOpen{100, 100, 90};
 
 // A point of the bare board, away from every shape of the starting look.
