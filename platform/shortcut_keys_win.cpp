@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/keyboard_log.h"
+#include "platform/module_file_win.h"
 #include "platform/shortcut_keys_off.h"
 #include "platform/shortcut_keys_system_win.h"
 #include "platform/shortcut_restorer_win.h"
@@ -18,17 +19,9 @@ namespace
 
 std::wstring RestorerPath()
 {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
+    const std::wstring path = ModuleFileName(nullptr);
+    if (path.empty())
+        return {};
     return path.substr(0, path.find_last_of(L'\\') + 1) + L"pindoro-shortcuts.exe";
 }
 
