@@ -16,10 +16,12 @@ shift 3
 work=$(mktemp -d "$(dirname "$out")/.source-archive.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 top=pindoro-$version
+# Unpacked, nothing is writable by the group: the voice library trusts a
+# shared folder of recordings only below folders nobody else can change.
 
 if git -C "$tree" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   commit=$(git -C "$tree" rev-parse HEAD)
-  git -C "$tree" archive --format=tar --prefix="$top/" -o "$work/tree.tar" HEAD
+  git -C "$tree" -c tar.umask=0022 archive --format=tar --prefix="$top/" -o "$work/tree.tar" HEAD
   described="the commit $commit"
   if [ -n "$(git -C "$tree" status --porcelain --untracked-files=no)" ]; then
     echo "source-archive.sh: the work tree has changes not committed; the archive holds $commit without them" >&2
@@ -28,7 +30,7 @@ if git -C "$tree" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   # Built from an unpacked source archive: that tree again, without builds.
   tar -C "$(dirname "$tree")" --exclude="$(basename "$tree")/build*" --exclude=__pycache__ \
-    --transform="s|^$(basename "$tree")|$top|" \
+    --mode=go-w --transform="s|^$(basename "$tree")|$top|" \
     -cf "$work/tree.tar" "$(basename "$tree")"
   described="the source tree it was built from"
 fi
@@ -74,5 +76,5 @@ made again beside it. docs/windows.md in the tree describes the build.
 EOF
 } | sed 's/$/\r/' >"$work/add/REBUILD.txt"
 
-tar -C "$work/add" --owner=0 --group=0 --numeric-owner -rf "$work/tree.tar" REBUILD.txt debian-source
+tar -C "$work/add" --owner=0 --group=0 --numeric-owner --mode=go-w -rf "$work/tree.tar" REBUILD.txt debian-source
 mv "$work/tree.tar" "$out"

@@ -4,7 +4,8 @@
 """The corresponding source the Windows build makes beside its setup
 program: our tree as committed (the files git has at HEAD, byte for byte),
 each Debian source package whole (every file its .dsc names, with the
-checksum the .dsc gives), and the text on how to rebuild. Built from an
+checksum the .dsc gives), and the text on how to rebuild, nothing in it
+writable by the group or others. Built from an
 unpacked source archive, which has no git history, the tree is the one on
 disk, without its build folders.
     source_archive_test.py ARCHIVE SOURCE_DIR VERSION"""
@@ -102,6 +103,12 @@ with tarfile.open(archive) as tar:
                 failures.append("%s lacks %s" % (folder, name))
             elif hashlib.sha256(read(path)).hexdigest() != sha:
                 failures.append("%s does not match its .dsc" % path)
+
+    # Unpacked as it is, no file or folder is writable by the group or others,
+    # so that the tree's folders keep the voice library's trust rule.
+    writable = sorted(n for n, m in members.items() if m.mode & 0o022)
+    if writable:
+        failures.append("writable by the group or others: %s" % writable[:10])
 
     if "REBUILD.txt" not in members:
         failures.append("no REBUILD.txt")
