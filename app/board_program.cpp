@@ -9,9 +9,7 @@
 #include "app/window_icon.h"
 #include "board/board_form.h"
 #include "board/exception_display.h"
-#include "board/monitor_covers.h"
-#include "board/screen_cover.h"
-#include "platform/keyboard_hold.h"
+#include "keep_in/keep_child_in.h"
 #include "platform/one_board.h"
 #include "platform/start_show.h"
 #include "platform/stop_watch.h"
@@ -27,17 +25,6 @@ void BringToFront(TForm1& form)
     form.show();
     form.raise();
     form.activateWindow();
-}
-
-// What keeps the child on the board on an ordinary desktop: the keyboard
-// held while the board is in front, the other monitors covered, the board
-// back over its screen whatever moves it.
-void KeepChildIn(TForm1& form)
-{
-    new KeyboardHold(&form);
-    new MonitorCovers(&form);
-    if (auto* cover = form.findChild<ScreenCover*>())
-        cover->FollowWindow();
 }
 
 } // namespace

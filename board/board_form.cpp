@@ -14,9 +14,9 @@
 #include "board/panel.h"
 #include "board/phrase_gate.h"
 #include "board/phrases.h"
-#include "board/screen_cover.h"
 #include "board/shape.h"
 #include "board/touch_play.h"
+#include "keep_in/full_screen_keeper.h"
 #include "platform/ime_activation.h"
 #include "platform/input_method.h"
 #include "platform/window_backdrop.h"
@@ -37,9 +37,7 @@ constexpr TColor SidePanelColor = 0x00D0E8FF;   // pale peach
 constexpr TColor SampleShapeColor = 0x0000FF00; // lime
 constexpr TColor NavyColor = 0x00800000;
 
-constexpr int ClosedSize = 2;
-constexpr int OpenSideWidth = 100;
-constexpr int OpenTopHeight = 90;
+constexpr int ClosedSize = EdgePanels::ClosedSize;
 constexpr int PlayShapeSize = 168;
 
 // No caption bar and no system menu; on Windows also above the taskbar and
@@ -80,10 +78,10 @@ BoardEnvironment& BoardEnvironment::operator=(BoardEnvironment&&) noexcept = def
 BoardEnvironment::~BoardEnvironment() = default;
 
 TForm1::TForm1(BoardEnvironment environment, QWidget* parent)
-    : QWidget(parent), ImeMode(TImeMode::imDontCare), voice_(std::make_unique<SpeechBinding>()),
+    : QWidget(parent), voice_(std::make_unique<SpeechBinding>()),
       phrases_(std::make_unique<PhraseGate>(*voice_)),
       inputMethods_(std::move(environment.inputMethods)),
-      voicePlaces_(std::move(environment.voicePlaces))
+      voicePlaces_(std::move(environment.voicePlaces)), imeMode_(TImeMode::imDontCare)
 {
     touch_ = new TouchPlay(this);
     BuildDesignControls();
@@ -94,12 +92,11 @@ TForm1::TForm1(BoardEnvironment environment, QWidget* parent)
     }
     created_ = true;
     // The window's own geometry, not only the full-screen request: without a
-    // window manager nobody else would size it to the screen, or follow the
-    // screen when it changes.
-    (new ScreenCover(this))->Cover();
+    // window manager nobody else would size it to the screen.
+    CoverScreen(*this);
     setWindowState(Qt::WindowFullScreen);
     FitLayout();
-    AlignEdgePanels();
+    edges_.Align();
     FormResize();
 }
 
@@ -169,6 +166,7 @@ void TForm1::BuildDesignControls()
     QPalette navy = NPanel->palette();
     navy.setColor(QPalette::WindowText, ToQColor(NavyColor));
     NPanel->setPalette(navy);
+    edges_.Attach(NPanel, CPanel, SPanel);
 
     // A click against the screen's edge goes to the control beside it.
     new EdgeClicks(NPanel, EdgeClicks::Stack::Column);
@@ -196,25 +194,22 @@ void TForm1::FormCreate()
 
 void TForm1::BuildRunTimeControls()
 {
-    ColorCount = PaletteSize;
-    ShapeCount = BoardShapeCount;
+    state_.Fill();
+    const int shapeCount = state_.ShapeCount();
+    const int colorCount = state_.ColorCount();
 
-    Shapes.assign(ShapeCount, nullptr);
-    ColorPanels.assign(ColorCount, nullptr);
-    NumberPanels.assign(ShapeCount, nullptr);
-    ShapeColors.assign(ShapeCount, 0);
+    Shapes.assign(shapeCount, nullptr);
+    ColorPanels.assign(colorCount, nullptr);
+    NumberPanels.assign(shapeCount, nullptr);
 
-    for (int i = 0; i < ShapeCount; ++i)
-        ShapeColors[i] = Colors[i % ColorCount];
-
-    for (int i = 0; i < ColorCount; ++i) {
+    for (int i = 0; i < colorCount; ++i) {
         auto* swatch = new Panel(CPanel);
-        swatch->setColor(Colors[i % ColorCount]);
+        swatch->setColor(Colors[i % colorCount]);
         connect(swatch, &Panel::clicked, this, [this, swatch] { CPanelClick(swatch); });
         ColorPanels[i] = swatch;
     }
 
-    for (int i = 0; i < ShapeCount; ++i) {
+    for (int i = 0; i < shapeCount; ++i) {
         auto* number = new Panel(NPanel);
         number->setColor(NPanel->color());
         number->setCaption(QByteArray::number(i + 1));
@@ -249,7 +244,7 @@ void TForm1::StartingLook()
 {
     SetShapeKind(TShapeType::stCircle);
     StopSpeaking();
-    ShowShapes(ShapeCount);
+    ShowShapes(state_.ShapeCount());
     StopSpeaking();
     Arrange(0);
     StopSpeaking();
@@ -274,14 +269,6 @@ void TForm1::StopSpeaking() const
 void TForm1::BringToFront(Shape* shape)
 {
     shape->stackUnder(SPanel);
-}
-
-void TForm1::AlignEdgePanels()
-{
-    // The top strip stretches with the window; the side panels fill its height.
-    SPanel->setGeometry(0, 0, width(), SPanel->height());
-    NPanel->setGeometry(0, 0, NPanel->width(), height());
-    CPanel->setGeometry(width() - CPanel->width(), 0, CPanel->width(), height());
 }
 
 void TForm1::FormResize()
@@ -320,18 +307,11 @@ void TForm1::FitLayout()
     BtnInitialize->setFont(caption);
     NPanel->setFont(DesignFont(HeavySansFamily, layout_(NumberCaptionHeight), true));
 
-    for (int i = 0; i < ShapeCount; ++i) {
+    for (std::size_t i = 0; i < Shapes.size(); ++i) {
         Shapes[i]->resize(layout_(PlayShapeSize), layout_(PlayShapeSize));
         Shapes[i]->move(shapePlaces_.Carry(i, Shapes[i]->pos(), before, layout_));
     }
-
-    // An open edge panel stays open, at its size in the new layout.
-    for (Panel* side : {NPanel, CPanel}) {
-        if (side->width() != ClosedSize)
-            side->resize(layout_(OpenSideWidth), side->height());
-    }
-    if (SPanel->height() != ClosedSize)
-        SPanel->resize(SPanel->width(), layout_(OpenTopHeight));
+    edges_.Refit(layout_);
 }
 
 void TForm1::PaintBackdrop()
@@ -354,7 +334,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     PaintBackdrop();
     FitLayout();
-    AlignEdgePanels();
+    edges_.Align();
     FormResize();
 }
 
@@ -398,45 +378,25 @@ void TForm1::changeEvent(QEvent* event)
         drag_.End();
 }
 
-void TForm1::SetEdgeWidth(Panel* panel, int width)
-{
-    if (panel->width() == width)
-        return;
-    panel->resize(width, panel->height());
-    AlignEdgePanels();
-}
-
-void TForm1::SetEdgeHeight(Panel* panel, int height)
-{
-    if (panel->height() == height)
-        return;
-    panel->resize(panel->width(), height);
-}
-
 void TForm1::NPanelMouseMove()
 {
-    SetEdgeWidth(NPanel, layout_(OpenSideWidth));
+    edges_.Open(NPanel, layout_);
 }
 
 void TForm1::CPanelMouseMove()
 {
-    SetEdgeWidth(CPanel, layout_(OpenSideWidth));
+    edges_.Open(CPanel, layout_);
 }
 
 void TForm1::SPanelMouseMove()
 {
-    SetEdgeHeight(SPanel, layout_(OpenTopHeight));
+    edges_.Open(SPanel, layout_);
 }
 
 // A panel a finger is still on stays open under it.
 void TForm1::FormMouseMove()
 {
-    if (!touch_->HoldsOpen(CPanel))
-        SetEdgeWidth(CPanel, ClosedSize);
-    if (!touch_->HoldsOpen(NPanel))
-        SetEdgeWidth(NPanel, ClosedSize);
-    if (!touch_->HoldsOpen(SPanel))
-        SetEdgeHeight(SPanel, ClosedSize);
+    edges_.CloseAllBut([this](const Panel* edge) { return touch_->HoldsOpen(edge); });
 }
 
 void TForm1::FormShow()
@@ -444,8 +404,8 @@ void TForm1::FormShow()
     const QByteArray chosen =
         ActivateInputMethod(*inputMethods_, this, PhraseText(Phrase::InputMethod));
     if (!chosen.isEmpty()) {
-        ImeName = chosen;
-        ImeMode = TImeMode::imOpen;
+        imeName_ = chosen;
+        imeMode_ = TImeMode::imOpen;
     }
     Speak(PhraseText(Phrase::Welcome));
 }

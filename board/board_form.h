@@ -3,7 +3,10 @@
 
 #pragma once
 
+#include "board/board_controls.h"
+#include "board/board_state.h"
 #include "board/board_types.h"
+#include "board/edge_panels.h"
 #include "board/layout_scale.h"
 #include "board/shape_drag.h"
 
@@ -19,10 +22,6 @@ class Shape;
 class SpeechBinding;
 class TouchPlay;
 enum class TImeMode;
-
-// Counters of the board's key handler, kept for the life of the program.
-extern int SpaceTurn; // presses of the space bar
-extern int ResetTurn; // presses of I and F1
 
 // What the board reaches outside itself: where its voice may live and the
 // platform's input methods.
@@ -40,31 +39,18 @@ struct BoardEnvironment {
 };
 
 // The play board: one full-screen window with ten play shapes and three edge
-// panels that open under the mouse.
-class TForm1 : public QWidget
+// panels that open under the mouse. Its handlers hand over to the units that
+// do the work: the board's state, the edge panels, the key table, the drag.
+class TForm1 : public QWidget, private TForm1Controls
 {
     Q_OBJECT
 public:
     explicit TForm1(BoardEnvironment environment = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The controls the window is built with: the edge panels and what lies on them.
-    Panel* CPanel = nullptr;
-    Panel* NPanel = nullptr;
-    Panel* SPanel = nullptr;
-    Shape* ShapeSquare = nullptr;
-    Shape* ShapeRoundSquare = nullptr;
-    Shape* ShapeCircle = nullptr;
-    Panel* BtnInitialize = nullptr;
-    Panel* BtnChangeColor = nullptr;
-
-    int ShapeCount = 0;
-    int ColorCount = 0;
-    std::vector<TColor> ShapeColors; // the colour ring
-    std::vector<Shape*> Shapes;      // play shapes, index 0 first
-    std::vector<Panel*> ColorPanels; // swatches on CPanel
-    std::vector<Panel*> NumberPanels;
-
+    // What the board is built of and what it holds, to look at.
+    const TForm1Controls& Controls() const { return *this; }
+    const BoardState& State() const { return state_; }
     // The one drag of a play shape (Dragging, DragX, DragY and the button).
     const ShapeDrag& Drag() const { return drag_; }
     const SpeechBinding& Voice() const { return *voice_; }
@@ -72,8 +58,8 @@ public:
     // The input method chosen when the window was first shown, and its state.
     // Only a record: where the platform has input methods, they keep the
     // choice applied on every focus gain themselves.
-    QByteArray ImeName;
-    TImeMode ImeMode;
+    const QByteArray& ImeName() const { return imeName_; }
+    TImeMode ImeMode() const { return imeMode_; }
 
     void Speak(const Text& text) const;
     void StopSpeaking() const;
@@ -129,15 +115,14 @@ private:
     void BuildDesignControls();
     void BuildRunTimeControls();
     void StartingLook();
-    void AlignEdgePanels();
-    void SetEdgeWidth(Panel* panel, int width);
-    void SetEdgeHeight(Panel* panel, int height);
     // Shrinks the layout to fit a window smaller than it, or gives it back
     // its own size.
     void FitLayout();
     // Colours the device pixels past the window's logical size.
     void PaintBackdrop();
 
+    BoardState state_;
+    EdgePanels edges_;
     ShapeDrag drag_;
     TouchPlay* touch_ = nullptr; // the fingers on a touch screen
     LayoutScale layout_;
@@ -146,5 +131,7 @@ private:
     std::unique_ptr<PhraseGate> phrases_; // between the board and voice_
     std::unique_ptr<InputMethods> inputMethods_;
     std::vector<std::string> voicePlaces_;
+    QByteArray imeName_;
+    TImeMode imeMode_;
     bool created_ = false;
 };

@@ -3,91 +3,25 @@
 
 #include "board/board_form.h"
 
-#include "board/key_map.h"
+#include "board/key_actions.h"
 #include "board/palette.h"
 #include "board/panel.h"
 #include "board/phrases.h"
 #include "board/shape.h"
 #include "board/touch_play.h"
+#include "board/virtual_key.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 #include <algorithm>
-#include <array>
-
-int SpaceTurn = 0;
-int ResetTurn = 0;
-
-namespace
-{
-
-// What a key of the board does.
-enum class KeyAction {
-    ShowShapes,    // ShowShapes(argument)
-    PaintAll,      // PaintAll with palette entry `argument`
-    PaintNextTurn, // PaintAll with the next colour of SpaceTurn's round
-    AdvanceColors,
-    NextArrange,  // Arrange with ResetTurn one further
-    SetShapeKind, // SetShapeKind(argument)
-};
-
-struct KeyBinding {
-    int key; // virtual-key code
-    KeyAction action;
-    int argument;
-};
-
-constexpr int Digit(int d)
-{
-    return VirtualKeys::Digit0 + d;
-}
-constexpr int F(int n)
-{
-    return VirtualKeys::F1 + n - 1;
-}
-
-// The key map: digits show shapes, letters paint the palette's colours.
-constexpr std::array<KeyBinding, 29> KeyMap = {{
-    {Digit(1), KeyAction::ShowShapes, 1},
-    {Digit(2), KeyAction::ShowShapes, 2},
-    {Digit(3), KeyAction::ShowShapes, 3},
-    {Digit(4), KeyAction::ShowShapes, 4},
-    {Digit(5), KeyAction::ShowShapes, 5},
-    {Digit(6), KeyAction::ShowShapes, 6},
-    {Digit(7), KeyAction::ShowShapes, 7},
-    {Digit(8), KeyAction::ShowShapes, 8},
-    {Digit(9), KeyAction::ShowShapes, 9},
-    {Digit(0), KeyAction::ShowShapes, 10},
-    {'R', KeyAction::PaintAll, 0},
-    {'O', KeyAction::PaintAll, 1},
-    {'Y', KeyAction::PaintAll, 2},
-    {'G', KeyAction::PaintAll, 3},
-    {'S', KeyAction::PaintAll, 4},
-    {'B', KeyAction::PaintAll, 5},
-    {'P', KeyAction::PaintAll, 6},
-    {'N', KeyAction::PaintAll, 7},
-    {'W', KeyAction::PaintAll, 8},
-    {'A', KeyAction::PaintAll, 9},
-    {'K', KeyAction::PaintAll, 10},
-    {VirtualKeys::Space, KeyAction::PaintNextTurn, 0},
-    {'C', KeyAction::AdvanceColors, 0},
-    {F(2), KeyAction::AdvanceColors, 0},
-    {'I', KeyAction::NextArrange, 0},
-    {F(1), KeyAction::NextArrange, 0},
-    {F(5), KeyAction::SetShapeKind, int(TShapeType::stCircle)},
-    {F(6), KeyAction::SetShapeKind, int(TShapeType::stRoundSquare)},
-    {F(7), KeyAction::SetShapeKind, int(TShapeType::stSquare)},
-}};
-
-} // namespace
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
     const int key = VirtualKeyCode(*event);
     FormKeyDown(key);
     // The close keystroke works also where no window manager handles it.
-    if (key == F(4) && (event->modifiers() & Qt::AltModifier)) {
+    if (key == VirtualKeys::F4 && (event->modifiers() & Qt::AltModifier)) {
         close();
         return;
     }
@@ -97,9 +31,8 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 // Modifiers never matter: a key does the same with or without them.
 void TForm1::FormKeyDown(int key)
 {
-    const auto binding = std::find_if(KeyMap.begin(), KeyMap.end(),
-                                      [key](const KeyBinding& b) { return b.key == key; });
-    if (binding == KeyMap.end())
+    const std::optional<KeyBinding> binding = KeyBindingFor(key);
+    if (!binding)
         return;
     switch (binding->action) {
     case KeyAction::ShowShapes:
@@ -109,15 +42,13 @@ void TForm1::FormKeyDown(int key)
         PaintAll(Colors[binding->argument]);
         break;
     case KeyAction::PaintNextTurn:
-        PaintAll(Colors[SpaceTurn % ColorCount]);
-        SpaceTurn += 1;
+        PaintAll(state_.TakeSpaceColor());
         break;
     case KeyAction::AdvanceColors:
         AdvanceColors();
         break;
     case KeyAction::NextArrange:
-        ResetTurn += 1;
-        Arrange(ResetTurn);
+        Arrange(state_.TakeResetTurn());
         break;
     case KeyAction::SetShapeKind:
         SetShapeKind(TShapeType(binding->argument));
@@ -170,7 +101,7 @@ void TForm1::Shape1MouseDown(Shape* sender, Qt::MouseButton button, int x, int y
     BringToFront(sender);
     if (button == Qt::RightButton) {
         const TColor next = NextColor(sender->brushColor());
-        Speak(PhraseText(Phrase::Turn) + ColorName(next));
+        Speak(BoardState::TurnText(next));
         sender->setBrushColor(next);
         sender->setPenColor(next);
         return;

@@ -20,13 +20,13 @@ void SetColor(Shape* shape, TColor c)
 
 Text TForm1::NumberText(int n)
 {
-    return NumberPhrase(n);
+    return BoardState::NumberText(n);
 }
 
 void TForm1::ShowShapes(int n)
 {
     Speak(NumberText(n));
-    for (int i = 0; i < ShapeCount; ++i)
+    for (int i = 0; i < int(Shapes.size()); ++i)
         Shapes[i]->setVisible(i < n);
 }
 
@@ -39,10 +39,7 @@ void TForm1::PaintAll(TColor c)
 
 TColor TForm1::NextColor(TColor c) const
 {
-    int i = 0;
-    while (i < ShapeCount && ShapeColors[i] != c)
-        ++i;
-    return ShapeColors[(i + 1) % ShapeCount];
+    return state_.NextColor(c);
 }
 
 void TForm1::AdvanceColors()
@@ -55,8 +52,8 @@ void TForm1::AdvanceColors()
 void TForm1::Arrange(int offset)
 {
     Speak(PhraseText(Phrase::BackToStart));
-    for (int i = 0; i < ShapeCount; ++i) {
-        SetColor(Shapes[i], ShapeColors[(offset + i) % ShapeCount]);
+    for (int i = 0; i < int(Shapes.size()); ++i) {
+        SetColor(Shapes[i], state_.RingColor(offset, i));
         const QPointF grid((i % 4) * 200 + 128, i * 50 + 108);
         Shapes[i]->move(shapePlaces_.Put(i, grid, layout_));
     }
@@ -64,19 +61,9 @@ void TForm1::Arrange(int offset)
 
 void TForm1::SetShapeKind(TShapeType kind)
 {
-    switch (kind) {
-    case TShapeType::stCircle:
-        Speak(PhraseText(Phrase::Circle));
-        break;
-    case TShapeType::stRoundSquare:
-        Speak(PhraseText(Phrase::RoundSquare));
-        break;
-    case TShapeType::stSquare:
-        Speak(PhraseText(Phrase::Square));
-        break;
-    default:
-        break;
-    }
+    // A kind the board has no name for changes the shapes silently.
+    if (const Text name = BoardState::KindText(kind); !name.isEmpty())
+        Speak(name);
     for (Shape* shape : Shapes)
         shape->setKind(kind);
 }

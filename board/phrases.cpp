@@ -3,7 +3,7 @@
 
 #include "board/phrases.h"
 
-#include "board/big5.h"
+#include "big5/big5_qt.h"
 
 #include <array>
 

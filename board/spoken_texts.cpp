@@ -3,7 +3,7 @@
 
 #include "board/spoken_texts.h"
 
-#include "board/big5.h"
+#include "big5/big5_qt.h"
 #include "board/palette.h"
 #include "board/phrases.h"
 

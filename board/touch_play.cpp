@@ -125,11 +125,12 @@ void TouchPlay::Land(const QEventPoint& point)
     finger.id = point.id();
     finger.landedAt = point.position();
     QWidget* hit = board_->childAt(finger.landedAt.toPoint());
-    const auto played = std::find(board_->Shapes.begin(), board_->Shapes.end(), hit);
+    const auto played =
+        std::find(board_->Controls().Shapes.begin(), board_->Controls().Shapes.end(), hit);
     if (Panel* edge = EdgeOf(hit)) {
         finger.role = Finger::Role::Edge;
         finger.edge = edge;
-    } else if (played != board_->Shapes.end()) {
+    } else if (played != board_->Controls().Shapes.end()) {
         Shape* shape = *played;
         finger.role = Finger::Role::Shape;
         finger.shape = shape;
@@ -198,19 +199,19 @@ void TouchPlay::ChooseAt(const Panel* edge, QPointF at)
     QWidget* item = board_->childAt(at.toPoint());
     if (!edge || !item || item == edge || !edge->isAncestorOf(item))
         return;
-    if (item->parentWidget() == board_->NPanel)
+    if (item->parentWidget() == board_->Controls().NPanel)
         board_->NPanelClick(item);
-    else if (item->parentWidget() == board_->CPanel)
+    else if (item->parentWidget() == board_->Controls().CPanel)
         board_->CPanelClick(item);
-    else if (item == board_->ShapeSquare)
+    else if (item == board_->Controls().ShapeSquare)
         board_->ShapeSquareMouseUp();
-    else if (item == board_->ShapeRoundSquare)
+    else if (item == board_->Controls().ShapeRoundSquare)
         board_->ShapeRoundSquareMouseUp();
-    else if (item == board_->ShapeCircle)
+    else if (item == board_->Controls().ShapeCircle)
         board_->ShapeCircleMouseUp();
-    else if (item == board_->BtnInitialize)
+    else if (item == board_->Controls().BtnInitialize)
         board_->BtnInitializeClick();
-    else if (item == board_->BtnChangeColor)
+    else if (item == board_->Controls().BtnChangeColor)
         board_->BtnChangeColorClick();
 }
 
@@ -230,7 +231,8 @@ void TouchPlay::timerEvent(QTimerEvent* event)
 Panel* TouchPlay::EdgeOf(const QWidget* widget) const
 {
     for (; widget && widget != board_; widget = widget->parentWidget()) {
-        for (Panel* edge : {board_->NPanel, board_->CPanel, board_->SPanel}) {
+        for (Panel* edge :
+             {board_->Controls().NPanel, board_->Controls().CPanel, board_->Controls().SPanel}) {
             if (widget == edge)
                 return edge;
         }
@@ -242,11 +244,11 @@ Panel* TouchPlay::EdgePanel(QPointF at, QSizeF diameters) const
 {
     switch (EdgeWithinReach(at, diameters, board_->size())) {
     case BoardEdge::Left:
-        return board_->NPanel;
+        return board_->Controls().NPanel;
     case BoardEdge::Right:
-        return board_->CPanel;
+        return board_->Controls().CPanel;
     case BoardEdge::Top:
-        return board_->SPanel;
+        return board_->Controls().SPanel;
     case BoardEdge::None:
         break;
     }
@@ -255,11 +257,11 @@ Panel* TouchPlay::EdgePanel(QPointF at, QSizeF diameters) const
 
 void TouchPlay::Open(Panel* edge)
 {
-    if (edge == board_->NPanel)
+    if (edge == board_->Controls().NPanel)
         board_->NPanelMouseMove();
-    else if (edge == board_->CPanel)
+    else if (edge == board_->Controls().CPanel)
         board_->CPanelMouseMove();
-    else if (edge == board_->SPanel)
+    else if (edge == board_->Controls().SPanel)
         board_->SPanelMouseMove();
 }
 

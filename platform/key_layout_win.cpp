@@ -14,3 +14,15 @@ char32_t UnmodifiedKeyCharacter(const QKeyEvent& event)
         return char32_t(virtualKey - 'A' + 'a');
     return 0;
 }
+
+unsigned Set1ScanCode(const QKeyEvent& event)
+{
+    return event.nativeScanCode();
+}
+
+// Windows reports AltGr as Ctrl+Alt.
+bool AltGrHeld(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier);
+}

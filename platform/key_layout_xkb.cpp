@@ -79,3 +79,22 @@ char32_t UnmodifiedKeyCharacter(const QKeyEvent& event)
         return 0;
     return xkb_keysym_to_utf32(symbols[0]);
 }
+
+unsigned Set1ScanCode(const QKeyEvent& event)
+{
+    constexpr quint32 xkbOffset = 8;
+    const quint32 code = event.nativeScanCode();
+    return code < xkbOffset ? 0 : code - xkbOffset;
+}
+
+// AltGr is the group switch where the layout's third level shares a modifier
+// with Mode_switch, as most do; elsewhere (Canadian multilingual, Neo) Qt
+// names no modifier for it, and the third and fifth levels' own modifiers,
+// Mod5 and Mod3, tell.
+bool AltGrHeld(const QKeyEvent& event)
+{
+    constexpr quint32 Mod3 = 0x20;
+    constexpr quint32 Mod5 = 0x80;
+    return (event.modifiers() & Qt::GroupSwitchModifier) ||
+           (event.nativeModifiers() & (Mod3 | Mod5));
+}

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/keyboard_hold.h"
+#include "platform/keyboard_grip.h"
 
 #include "platform/keyboard_log.h"
 #include "platform/stop_watch.h"

@@ -9,9 +9,10 @@
 #              addresses are under .example
 #   format     every C++ file as clang-format (.clang-format) writes it
 #   shell      shellcheck finds no warning in the scripts
-#   includes   the folders include one way: app, then board, then voice and
-#              platform; big5 nothing; govcapi only platform and big5; the
-#              recorder board, govcapi, platform and big5, and nothing it
+#   includes   the folders include one way: app, then board, then voice,
+#              keep_in and platform; keep_in only platform; big5 nothing;
+#              govcapi only platform and big5; the recorder board, govcapi,
+#              platform and big5, and nothing it
 #   tidy       clang-tidy (.clang-tidy) finds nothing in the program's, the
 #              recorder's and the voice library's code (configures
 #              build-test for its compile_commands.json)
@@ -50,8 +51,9 @@ named_hosts() {
 
 # What each code folder may include besides itself.
 declare -A may_include=(
-  [app]="board voice platform big5"
-  [board]="voice platform big5"
+  [app]="board voice keep_in platform big5"
+  [board]="voice keep_in platform big5"
+  [keep_in]="platform"
   [voice]="platform"
   [platform]=""
   [big5]=""
@@ -76,7 +78,7 @@ tidy_sources() {
   python3 - "$1" <<'PY'
 import json, os, sys
 root = os.getcwd() + "/"
-folders = ("app/", "board/", "voice/", "platform/", "govcapi/", "recorder/")
+folders = ("app/", "board/", "voice/", "keep_in/", "platform/", "govcapi/", "recorder/")
 files = {e["file"] for e in json.load(open(sys.argv[1]))}
 for f in sorted(files):
     rel = os.path.relpath(f, root)

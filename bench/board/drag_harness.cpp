@@ -94,7 +94,7 @@ DragFigures DragBoard(int moves)
     BoardEnvironment silent;
     silent.voicePlaces.clear(); // a drag says nothing
     TForm1 board(std::move(silent));
-    Shape* first = board.Shapes.front();
+    Shape* first = board.Controls().Shapes.front();
     return Drag(
         board, [first] { return first->geometry(); }, moves);
 }
@@ -112,7 +112,7 @@ TouchDragFigures TouchDragBoard(int steps)
     silent.voicePlaces.clear();
     TForm1 board(std::move(silent));
     return TouchDrag(
-        board, [&board](int i) { return board.Shapes[i]->geometry(); }, steps);
+        board, [&board](int i) { return board.Controls().Shapes[i]->geometry(); }, steps);
 }
 
 TouchDragFigures TouchDragFloor(int steps)

@@ -3,7 +3,7 @@
 
 #include "fault_support.h"
 
-#include "board/big5.h"
+#include "big5/big5_qt.h"
 #include "board/shape.h"
 
 #include <QPointer>
@@ -43,7 +43,7 @@ void CloseKeystrokeTest::closesMidDragAndMidSpeech()
     auto board = BoardWithVoiceAt(voice.isEmpty() ? QStringList() : QStringList{voice});
     QVERIFY(ShowAndAsk(*board, 10));
     QWindow* window = board->windowHandle();
-    QPointer<Shape> shape = board->Shapes[9];
+    QPointer<Shape> shape = board->Controls().Shapes[9];
     const QPoint grip = shape->mapTo(board.get(), shape->rect().center());
     if (dragButton != Qt::NoButton) {
         QTest::mousePress(window, dragButton, {}, grip);

@@ -182,7 +182,7 @@ void HandlerExceptionTest::boardHandlerFaultIsShownAndTheBoardGoesOn()
     QCOMPARE(voice.calls(), (QStringList{QStringLiteral("stop"), SpokenLine(QStringLiteral("3"))}));
 
     // Shutdown goes on: the form is gone, and the loop still runs.
-    const QPointer<QWidget> number(board->NumberPanels[0]);
+    const QPointer<QWidget> number(board->Controls().NumberPanels[0]);
     armed("FormDestroy", "stop");
     board.reset();
     QVERIFY(number.isNull());

@@ -3,7 +3,7 @@
 
 #include "fault_support.h"
 
-#include "board/big5.h"
+#include "big5/big5_qt.h"
 
 #include <QElapsedTimer>
 

@@ -33,8 +33,8 @@ std::string ShownCount(const TForm1& b, const BoardBefore&, const InputEvent&,
                        const BoardWatch& watch)
 {
     const int asked = watch.askedCount();
-    for (int i = 0; i < int(b.Shapes.size()); ++i) {
-        if (b.Shapes[i]->isHidden() == (i < asked)) {
+    for (int i = 0; i < int(b.Controls().Shapes.size()); ++i) {
+        if (b.Controls().Shapes[i]->isHidden() == (i < asked)) {
             std::ostringstream out;
             out << "asked for " << asked << " shapes, shape " << i + 1
                 << (i < asked ? " is hidden" : " is shown");
@@ -47,7 +47,7 @@ std::string ShownCount(const TForm1& b, const BoardBefore&, const InputEvent&,
 std::string OutlineIsFill(const TForm1& b, const BoardBefore&, const InputEvent&, const BoardWatch&)
 {
     // The shape panel's samples are never recoloured; the monkey test checks them once.
-    for (const Shape* shape : b.Shapes) {
+    for (const Shape* shape : b.Controls().Shapes) {
         if (shape->penColor() != shape->brushColor()) {
             std::ostringstream out;
             out << "shape '" << shape->objectName().toStdString() << "' at " << shape->x() << ","
@@ -63,14 +63,16 @@ std::string PanelSizes(const TForm1& b, const BoardBefore&, const InputEvent&, c
 {
     const auto side = [](int w) { return w == Closed || w == OpenSide; };
     std::ostringstream out;
-    if (!side(b.NPanel->width()) || !side(b.CPanel->width()) ||
-        (b.SPanel->height() != Closed && b.SPanel->height() != OpenTop))
-        out << "edge panels sized " << b.NPanel->width() << ", " << b.CPanel->width() << ", "
-            << b.SPanel->height();
-    else if (b.NPanel->geometry() != QRect(0, 0, b.NPanel->width(), b.height()) ||
-             b.CPanel->geometry() !=
-                 QRect(b.width() - b.CPanel->width(), 0, b.CPanel->width(), b.height()) ||
-             b.SPanel->geometry() != QRect(0, 0, b.width(), b.SPanel->height()))
+    if (!side(b.Controls().NPanel->width()) || !side(b.Controls().CPanel->width()) ||
+        (b.Controls().SPanel->height() != Closed && b.Controls().SPanel->height() != OpenTop))
+        out << "edge panels sized " << b.Controls().NPanel->width() << ", "
+            << b.Controls().CPanel->width() << ", " << b.Controls().SPanel->height();
+    else if (b.Controls().NPanel->geometry() !=
+                 QRect(0, 0, b.Controls().NPanel->width(), b.height()) ||
+             b.Controls().CPanel->geometry() != QRect(b.width() - b.Controls().CPanel->width(), 0,
+                                                      b.Controls().CPanel->width(), b.height()) ||
+             b.Controls().SPanel->geometry() !=
+                 QRect(0, 0, b.width(), b.Controls().SPanel->height()))
         out << "edge panels off their edges";
     return out.str();
 }
@@ -80,9 +82,10 @@ std::string ShapesUnderPanels(const TForm1& b, const BoardBefore&, const InputEv
 {
     const QObjectList& order = b.children();
     const auto at = [&](const QObject* o) { return order.indexOf(o); };
-    const int lowestPanel = std::min({at(b.NPanel), at(b.CPanel), at(b.SPanel)});
-    for (int i = 0; i < int(b.Shapes.size()); ++i) {
-        if (at(b.Shapes[i]) > lowestPanel)
+    const int lowestPanel =
+        std::min({at(b.Controls().NPanel), at(b.Controls().CPanel), at(b.Controls().SPanel)});
+    for (int i = 0; i < int(b.Controls().Shapes.size()); ++i) {
+        if (at(b.Controls().Shapes[i]) > lowestPanel)
             return "shape " + std::to_string(i + 1) + " lies above an edge panel";
     }
     return {};
@@ -96,7 +99,7 @@ std::string OneDragWithItsButton(const TForm1& b, const BoardBefore&, const Inpu
             return "no drag, yet a drag button or shape is kept";
         return {};
     }
-    const auto& shapes = b.Shapes;
+    const auto& shapes = b.Controls().Shapes;
     if (!b.Drag().shape() ||
         std::find(shapes.begin(), shapes.end(), b.Drag().shape()) == shapes.end())
         return "a drag of no play shape";
@@ -116,8 +119,8 @@ std::string OnlyTheDraggedShapeMoves(const TForm1& b, const BoardBefore& before,
 {
     if (watch.arrangeAsked())
         return {};
-    for (int i = 0; i < int(b.Shapes.size()); ++i) {
-        const Shape* shape = b.Shapes[i];
+    for (int i = 0; i < int(b.Controls().Shapes.size()); ++i) {
+        const Shape* shape = b.Controls().Shapes[i];
         if (shape->pos() == before.places[std::size_t(i)])
             continue;
         // Qt moves the pointer first when a press or release comes elsewhere.
@@ -156,7 +159,8 @@ std::string DraggedShapeFollows(const TForm1& b, const BoardBefore& before, cons
             return {};
     } else {
         const auto i =
-            std::size_t(std::find(b.Shapes.begin(), b.Shapes.end(), moved) - b.Shapes.begin());
+            std::size_t(std::find(b.Controls().Shapes.begin(), b.Controls().Shapes.end(), moved) -
+                        b.Controls().Shapes.begin());
         if (i >= before.places.size() || moved->pos() == before.places[i])
             return {};
     }
@@ -191,8 +195,8 @@ BoardBefore::BoardBefore(const TForm1& board)
     : dragging(board.Drag().Dragging()), dragButton(board.Drag().button()),
       dragShape(board.Drag().shape()), visible(board.isVisible())
 {
-    places.reserve(board.Shapes.size());
-    for (const Shape* shape : board.Shapes)
+    places.reserve(board.Controls().Shapes.size());
+    for (const Shape* shape : board.Controls().Shapes)
         places.push_back(shape->pos());
 }
 
@@ -229,12 +233,12 @@ std::string DescribeLook(const TForm1& board)
 {
     std::ostringstream out;
     out << std::hex;
-    for (const Shape* s : board.Shapes)
+    for (const Shape* s : board.Controls().Shapes)
         out << "shape " << std::dec << s->x() << "," << s->y() << " " << s->width() << "x"
             << s->height() << " kind " << int(s->kind()) << (s->isHidden() ? " hidden" : " shown")
             << std::hex << " fill " << s->brushColor() << " outline " << s->penColor() << "\n";
     out << "ring";
-    for (TColor c : board.ShapeColors)
+    for (TColor c : board.State().ShapeColors())
         out << " " << c;
     return out.str();
 }

@@ -53,9 +53,9 @@ void BoardWatch::onKey(QObject* receiver, QEvent* event)
 
 int BoardWatch::countOf(const QWidget* button) const
 {
-    if (button == board_.BtnInitialize)
+    if (button == board_.Controls().BtnInitialize)
         return 10;
-    const auto& numbers = board_.NumberPanels;
+    const auto& numbers = board_.Controls().NumberPanels;
     const auto it = std::find(numbers.begin(), numbers.end(), button);
     return it == numbers.end() ? 0 : int(it - numbers.begin()) + 1;
 }
@@ -78,7 +78,7 @@ void BoardWatch::onMouse(QObject* receiver, QEvent* event)
     default:
         if (leftDown_.erase(widget) && widget->rect().contains(mouse->position().toPoint())) {
             asked_ = countOf(widget);
-            arrange_ = arrange_ || widget == board_.BtnInitialize;
+            arrange_ = arrange_ || widget == board_.Controls().BtnInitialize;
         }
         break;
     }

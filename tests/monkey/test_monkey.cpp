@@ -183,9 +183,9 @@ void MonkeyTest::survivesAToddler()
     }
     driver.deliver(Move(bare));
     driver.deliver(Move(QPoint(board.width() / 2, 0)));
-    QCOMPARE(board.SPanel->height(), 90);
-    const QRect button(board.BtnInitialize->mapTo(&board, QPoint(0, 0)),
-                       board.BtnInitialize->size());
+    QCOMPARE(board.Controls().SPanel->height(), 90);
+    const QRect button(board.Controls().BtnInitialize->mapTo(&board, QPoint(0, 0)),
+                       board.Controls().BtnInitialize->size());
     const QPoint onButton = button.intersected(board.rect().adjusted(0, 0, -10, 0)).center();
     driver.deliver(Move(onButton));
     driver.deliver(Button(InputEvent::Kind::MousePress, onButton));

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "board/big5.h"
+#include "big5/big5_qt.h"
 #include "board/board_form.h"
 #include "board/shape.h"
 #include "platform/input_method.h"
@@ -32,7 +32,7 @@ inline QString SpokenLine(const QString& utf8)
 inline int ShownCount(const TForm1& board)
 {
     int shown = 0;
-    for (Shape* shape : board.Shapes)
+    for (Shape* shape : board.Controls().Shapes)
         shown += shape->isVisibleTo(&board);
     return shown;
 }

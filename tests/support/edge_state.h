@@ -17,7 +17,8 @@ struct EdgeState {
 
 inline EdgeState Edges(const TForm1& board)
 {
-    return {board.NPanel->width(), board.CPanel->width(), board.SPanel->height()};
+    return {board.Controls().NPanel->width(), board.Controls().CPanel->width(),
+            board.Controls().SPanel->height()};
 }
 
 inline bool operator==(EdgeState a, EdgeState b)

@@ -64,23 +64,23 @@ void BoardWindowTest::edgePanelsStartClosedAboveThePlayShapes()
 {
     TForm1 board(Silent());
     LayOut(board, QSize(1024, 768));
-    QCOMPARE(board.NPanel->geometry(), QRect(0, 0, 2, 768));
-    QCOMPARE(board.CPanel->geometry(), QRect(1022, 0, 2, 768));
-    QCOMPARE(board.SPanel->geometry(), QRect(0, 0, 1024, 2));
+    QCOMPARE(board.Controls().NPanel->geometry(), QRect(0, 0, 2, 768));
+    QCOMPARE(board.Controls().CPanel->geometry(), QRect(1022, 0, 2, 768));
+    QCOMPARE(board.Controls().SPanel->geometry(), QRect(0, 0, 1024, 2));
 
     const QObjectList order = board.children();
     const auto position = [&](QObject* o) { return order.indexOf(o); };
-    for (Shape* shape : board.Shapes)
-        QVERIFY(position(shape) < position(board.SPanel));
+    for (Shape* shape : board.Controls().Shapes)
+        QVERIFY(position(shape) < position(board.Controls().SPanel));
     // Later play shapes lie above earlier ones; the side panels above the top strip.
-    for (int i = 1; i < board.ShapeCount; ++i)
-        QVERIFY(position(board.Shapes[i - 1]) < position(board.Shapes[i]));
-    QVERIFY(position(board.SPanel) < position(board.NPanel));
-    QVERIFY(position(board.SPanel) < position(board.CPanel));
+    for (int i = 1; i < board.State().ShapeCount(); ++i)
+        QVERIFY(position(board.Controls().Shapes[i - 1]) < position(board.Controls().Shapes[i]));
+    QVERIFY(position(board.Controls().SPanel) < position(board.Controls().NPanel));
+    QVERIFY(position(board.Controls().SPanel) < position(board.Controls().CPanel));
 
-    board.BringToFront(board.Shapes[0]);
+    board.BringToFront(board.Controls().Shapes[0]);
     const QObjectList after = board.children();
-    QCOMPARE(after.indexOf(board.Shapes[0]) + 1, after.indexOf(board.SPanel));
+    QCOMPARE(after.indexOf(board.Controls().Shapes[0]) + 1, after.indexOf(board.Controls().SPanel));
 }
 
 void BoardWindowTest::resizeStacksNumbersAndSwatches_data()
@@ -103,16 +103,16 @@ void BoardWindowTest::resizeStacksNumbersAndSwatches()
     LayOut(board, QSize(1280, height));
     board.NPanelMouseMove();
     board.CPanelMouseMove();
-    for (int i = 0; i < board.ShapeCount; ++i) {
-        QCOMPARE(board.NumberPanels[i]->geometry(),
+    for (int i = 0; i < board.State().ShapeCount(); ++i) {
+        QCOMPARE(board.Controls().NumberPanels[i]->geometry(),
                  QRect(1, 1 + i * numberHeight, 98, numberHeight));
-        QCOMPARE(board.NumberPanels[i]->caption(), QByteArray::number(i + 1));
+        QCOMPARE(board.Controls().NumberPanels[i]->caption(), QByteArray::number(i + 1));
     }
-    for (int i = 0; i < board.ColorCount; ++i)
-        QCOMPARE(board.ColorPanels[i]->geometry(),
+    for (int i = 0; i < board.State().ColorCount(); ++i)
+        QCOMPARE(board.Controls().ColorPanels[i]->geometry(),
                  QRect(1, 1 + i * swatchHeight, 98, swatchHeight));
-    QCOMPARE(board.ColorPanels.front()->color(), TColor(0x000000FF));
-    QCOMPARE(board.ColorPanels.back()->color(), TColor(0x00000000));
+    QCOMPARE(board.Controls().ColorPanels.front()->color(), TColor(0x000000FF));
+    QCOMPARE(board.Controls().ColorPanels.back()->color(), TColor(0x00000000));
 }
 
 void BoardWindowTest::lastNumberPanelCoversBottomEdgeWhenLittleIsLeft()
@@ -120,14 +120,14 @@ void BoardWindowTest::lastNumberPanelCoversBottomEdgeWhenLittleIsLeft()
     TForm1 board(Silent());
     LayOut(board, QSize(800, 600)); // 600 / 10 leaves nothing below the last panel
     board.NPanelMouseMove();
-    const QRect last = board.NumberPanels.back()->geometry();
+    const QRect last = board.Controls().NumberPanels.back()->geometry();
     QCOMPARE(last.bottom(), 600); // its own bottom edge lies past the window
-    QImage strip = board.NPanel->grab().toImage();
+    QImage strip = board.Controls().NPanel->grab().toImage();
     QCOMPARE(strip.pixelColor(50, 599), QColor(255, 232, 208));
 
     board.resize(800, 605); // five rows left: the strip's own fill and edge show
-    strip = board.NPanel->grab().toImage();
-    QCOMPARE(board.NumberPanels.back()->geometry().bottom(), 600);
+    strip = board.Controls().NPanel->grab().toImage();
+    QCOMPARE(board.Controls().NumberPanels.back()->geometry().bottom(), 600);
     QCOMPARE(strip.pixelColor(50, 600), ToQColor(Panel::EdgeDark));
     QCOMPARE(strip.pixelColor(50, 602), QColor(255, 232, 208));
     QCOMPARE(strip.pixelColor(50, 604), ToQColor(Panel::EdgeDark));
@@ -137,54 +137,56 @@ void BoardWindowTest::openingAnEdgePanelWidensItsChildren()
 {
     TForm1 board(Silent());
     LayOut(board, QSize(1024, 768));
-    QCOMPARE(board.NumberPanels[0]->width(), 0);
+    QCOMPARE(board.Controls().NumberPanels[0]->width(), 0);
     board.NPanelMouseMove();
-    QCOMPARE(board.NPanel->width(), 100);
-    QCOMPARE(board.NumberPanels[0]->width(), 98);
+    QCOMPARE(board.Controls().NPanel->width(), 100);
+    QCOMPARE(board.Controls().NumberPanels[0]->width(), 98);
     board.CPanelMouseMove();
-    QCOMPARE(board.CPanel->geometry(), QRect(924, 0, 100, 768));
+    QCOMPARE(board.Controls().CPanel->geometry(), QRect(924, 0, 100, 768));
     board.SPanelMouseMove();
-    QCOMPARE(board.SPanel->geometry(), QRect(0, 0, 1024, 90));
+    QCOMPARE(board.Controls().SPanel->geometry(), QRect(0, 0, 1024, 90));
     board.FormMouseMove();
-    QCOMPARE(board.NPanel->width(), 2);
-    QCOMPARE(board.CPanel->geometry(), QRect(1022, 0, 2, 768));
-    QCOMPARE(board.SPanel->height(), 2);
-    QCOMPARE(board.NumberPanels[0]->width(), 0);
+    QCOMPARE(board.Controls().NPanel->width(), 2);
+    QCOMPARE(board.Controls().CPanel->geometry(), QRect(1022, 0, 2, 768));
+    QCOMPARE(board.Controls().SPanel->height(), 2);
+    QCOMPARE(board.Controls().NumberPanels[0]->width(), 0);
 }
 
 void BoardWindowTest::designControlsAndFonts()
 {
     TForm1 board(Silent());
-    QCOMPARE(board.ShapeSquare->geometry(), QRect(128, 12, 65, 65));
-    QCOMPARE(board.ShapeRoundSquare->geometry(), QRect(212, 12, 65, 65));
-    QCOMPARE(board.ShapeCircle->geometry(), QRect(296, 12, 65, 65));
-    QCOMPARE(board.BtnChangeColor->geometry(), QRect(384, 12, 241, 65));
-    QCOMPARE(board.BtnInitialize->geometry(), QRect(636, 12, 241, 65));
-    QCOMPARE(board.BtnChangeColor->captionText(), QStringLiteral("全部變一個顏色"));
-    QCOMPARE(board.BtnInitialize->captionText(), QStringLiteral("回到原來的樣子"));
-    for (Shape* sample : {board.ShapeSquare, board.ShapeRoundSquare, board.ShapeCircle}) {
+    QCOMPARE(board.Controls().ShapeSquare->geometry(), QRect(128, 12, 65, 65));
+    QCOMPARE(board.Controls().ShapeRoundSquare->geometry(), QRect(212, 12, 65, 65));
+    QCOMPARE(board.Controls().ShapeCircle->geometry(), QRect(296, 12, 65, 65));
+    QCOMPARE(board.Controls().BtnChangeColor->geometry(), QRect(384, 12, 241, 65));
+    QCOMPARE(board.Controls().BtnInitialize->geometry(), QRect(636, 12, 241, 65));
+    QCOMPARE(board.Controls().BtnChangeColor->captionText(), QStringLiteral("全部變一個顏色"));
+    QCOMPARE(board.Controls().BtnInitialize->captionText(), QStringLiteral("回到原來的樣子"));
+    for (Shape* sample : {board.Controls().ShapeSquare, board.Controls().ShapeRoundSquare,
+                          board.Controls().ShapeCircle}) {
         QCOMPARE(sample->brushColor(), TColor(0x0000FF00));
         QCOMPARE(sample->penColor(), TColor(0));
         QCOMPARE(sample->penWidth(), 1);
     }
-    for (Shape* shape : board.Shapes) {
+    for (Shape* shape : board.Controls().Shapes) {
         QCOMPARE(shape->size(), QSize(168, 168));
         QCOMPARE(shape->penWidth(), 0);
     }
 
-    const QFontInfo kai(board.BtnInitialize->font());
+    const QFontInfo kai(board.Controls().BtnInitialize->font());
     QVERIFY2(kai.family().startsWith(QStringLiteral("AR PL UKai")), qPrintable(kai.family()));
     QCOMPARE(kai.pixelSize(), 27);
     QVERIFY(kai.bold());
-    const QFontInfo numbers(board.NumberPanels[4]->font());
+    const QFontInfo numbers(board.Controls().NumberPanels[4]->font());
     QVERIFY2(numbers.family().startsWith(QStringLiteral("Lato")), qPrintable(numbers.family()));
     QCOMPARE(numbers.pixelSize(), 64);
-    QCOMPARE(board.NumberPanels[4]->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QCOMPARE(board.Controls().NumberPanels[4]->palette().color(QPalette::WindowText),
+             QColor(0, 0, 128));
     const QFontInfo plain(board.font());
     QCOMPARE(plain.family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(plain.pixelSize(), 11);
     // A swatch has no font of its own: it shows the right edge panel's, the board's.
-    QCOMPARE(board.ColorPanels[0]->font().family(), DefaultSansFamily);
+    QCOMPARE(board.Controls().ColorPanels[0]->font().family(), DefaultSansFamily);
 }
 
 void BoardWindowTest::panelPaintsRaisedEdgeAndCaption()
@@ -280,7 +282,7 @@ void BoardWindowTest::closedBoardShowsStripsOnPaleBlue()
     TForm1 board(Silent());
     LayOut(board, QSize(640, 480));
     board.ShowShapes(1);
-    board.Shapes[0]->move(300, 300);
+    board.Controls().Shapes[0]->move(300, 300);
     const QImage image = board.grab().toImage();
     QCOMPARE(image.pixelColor(320, 100), QColor(218, 218, 255));
     QCOMPARE(image.pixelColor(0, 200), QColor(Qt::white));

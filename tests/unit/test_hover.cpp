@@ -50,11 +50,11 @@ void HoverTest::openPanelStaysOpenOverItsChildrenAndOverShapes()
     RecordedBoard f;
     TForm1& board = *f.board;
     QTest::mouseMove(f.window(), QPoint(1, 130));
-    QTest::mouseMove(f.window(), f.at(board.NumberPanels[1], QPoint(60, 10)));
+    QTest::mouseMove(f.window(), f.at(board.Controls().NumberPanels[1], QPoint(60, 10)));
     QCOMPARE(Edges(board), (EdgeState{100, 2, 2}));
     // Straight from the panel onto a play shape (shape 0 at 128, 108).
     QTest::mouseMove(f.window(), QPoint(150, 130));
-    QCOMPARE(board.childAt(QPoint(150, 130)), board.Shapes[0]);
+    QCOMPARE(board.childAt(QPoint(150, 130)), board.Controls().Shapes[0]);
     QCOMPARE(Edges(board), (EdgeState{100, 2, 2}));
     QTest::mouseMove(f.window(), BareBoard);
     QCOMPARE(Edges(board), AllClosed);
@@ -68,11 +68,11 @@ void HoverTest::topStripOpensWhileLeftIsOpen()
     QTest::mouseMove(f.window(), QPoint(50, 300));
     QTest::mouseMove(f.window(), QPoint(500, 1));
     QCOMPARE(Edges(board), (EdgeState{100, 2, 90}));
-    QTest::mouseMove(f.window(), f.at(board.BtnInitialize, QPoint(10, 10)));
-    QTest::mouseMove(f.window(), f.at(board.ShapeCircle, QPoint(30, 30)));
+    QTest::mouseMove(f.window(), f.at(board.Controls().BtnInitialize, QPoint(10, 10)));
+    QTest::mouseMove(f.window(), f.at(board.Controls().ShapeCircle, QPoint(30, 30)));
     QCOMPARE(Edges(board), (EdgeState{100, 2, 90}));
     // Where they meet, the left panel lies above the top strip.
-    QCOMPARE(board.childAt(QPoint(50, 40))->parentWidget(), board.NPanel);
+    QCOMPARE(board.childAt(QPoint(50, 40))->parentWidget(), board.Controls().NPanel);
     QTest::mouseMove(f.window(), BareBoard);
     QCOMPARE(Edges(board), AllClosed);
 }
@@ -132,7 +132,7 @@ void HoverTest::numbersAndSwatchesShowOnlyWhenOpen()
     image = board.grab().toImage();
     // The numbers' navy ink shows on the open left panel.
     int navy = 0;
-    for (int y = 1; y < board.NumberPanels[0]->height(); ++y)
+    for (int y = 1; y < board.Controls().NumberPanels[0]->height(); ++y)
         for (int x = 1; x < 99; ++x)
             navy += image.pixelColor(x, y) == QColor(0, 0, 128);
     QVERIFY2(navy > 50, qPrintable(QString::number(navy)));

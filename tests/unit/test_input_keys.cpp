@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "board/big5.h"
+#include "big5/big5_qt.h"
 #include "board/palette.h"
 #include "board/panel.h"
 #include "board/shape.h"
@@ -48,8 +48,8 @@ void PressKey(TForm1& board, int key, Qt::KeyboardModifiers modifiers, quint32 x
 bool ShownArePrefix(const TForm1& board)
 {
     const int shown = ShownCount(board);
-    for (int i = 0; i < board.ShapeCount; ++i)
-        if (board.Shapes[i]->isVisibleTo(&board) != (i < shown))
+    for (int i = 0; i < board.State().ShapeCount(); ++i)
+        if (board.Controls().Shapes[i]->isVisibleTo(&board) != (i < shown))
             return false;
     return true;
 }
@@ -209,13 +209,13 @@ void InputKeysTest::keyMap()
     QCOMPARE(fixture.voice.calls(), expectedCalls);
     QCOMPARE(ShownCount(board), count == Unchanged ? 10 : count);
     QVERIFY(ShownArePrefix(board));
-    for (int i = 0; i < board.ShapeCount; ++i) {
-        const Shape* shape = board.Shapes[i];
-        TColor expected = board.ShapeColors[i];
+    for (int i = 0; i < board.State().ShapeCount(); ++i) {
+        const Shape* shape = board.Controls().Shapes[i];
+        TColor expected = board.State().ShapeColors()[i];
         if (paletteIndex >= 0)
             expected = Colors[paletteIndex];
         else if (paletteIndex == EachOneFurther)
-            expected = board.ShapeColors[(i + 1) % board.ShapeCount];
+            expected = board.State().ShapeColors()[(i + 1) % board.State().ShapeCount()];
         QCOMPARE(shape->brushColor(), expected);
         QCOMPARE(shape->penColor(), expected);
         QCOMPARE(int(shape->kind()), kind == Unchanged ? int(TShapeType::stCircle) : kind);
@@ -270,11 +270,12 @@ void InputKeysTest::altGrLetterActsAsWithout()
                                ? Line("改變顏色")
                                : RecordingVoiceClient::TextLine(ColorNames[paletteIndex]);
     QCOMPARE(fixture.voice.calls(), (QStringList{QStringLiteral("stop"), spoken}));
-    for (int i = 0; i < board.ShapeCount; ++i) {
-        const TColor expected = paletteIndex == EachOneFurther
-                                    ? board.ShapeColors[(i + 1) % board.ShapeCount]
-                                    : Colors[paletteIndex];
-        QCOMPARE(board.Shapes[i]->brushColor(), expected);
+    for (int i = 0; i < board.State().ShapeCount(); ++i) {
+        const TColor expected =
+            paletteIndex == EachOneFurther
+                ? board.State().ShapeColors()[(i + 1) % board.State().ShapeCount()]
+                : Colors[paletteIndex];
+        QCOMPARE(board.Controls().Shapes[i]->brushColor(), expected);
     }
 }
 
@@ -282,19 +283,19 @@ void InputKeysTest::spaceRunsThroughAllElevenColours()
 {
     RecordedBoard fixture;
     TForm1& board = *fixture.board;
-    const int first = SpaceTurn;
+    const int first = board.State().SpaceTurn();
     std::vector<TColor> painted;
     for (int press = 0; press < 12; ++press) {
         fixture.voice.clear();
         PressKey(board, Qt::Key_Space, Qt::NoModifier, 65, QStringLiteral(" "));
         const TColor expected = Colors[(first + press) % PaletteSize];
-        QCOMPARE(board.Shapes[3]->brushColor(), expected);
+        QCOMPARE(board.Controls().Shapes[3]->brushColor(), expected);
         QCOMPARE(fixture.voice.calls(),
                  (QStringList{QStringLiteral("stop"),
                               RecordingVoiceClient::TextLine(ColorName(expected))}));
         painted.push_back(expected);
     }
-    QCOMPARE(SpaceTurn, first + 12);
+    QCOMPARE(board.State().SpaceTurn(), first + 12);
     QCOMPARE(painted[11], painted[0]);
     std::sort(painted.begin(), painted.begin() + 11);
     QVERIFY(std::adjacent_find(painted.begin(), painted.begin() + 11) == painted.begin() + 11);
@@ -304,12 +305,12 @@ void InputKeysTest::heldSpaceRepeatsItsAction()
 {
     RecordedBoard fixture;
     TForm1& board = *fixture.board;
-    const int first = SpaceTurn;
+    const int first = board.State().SpaceTurn();
     for (int i = 0; i < 5; ++i)
         PressKey(board, Qt::Key_Space, Qt::NoModifier, 65, QStringLiteral(" "), i > 0);
-    QCOMPARE(SpaceTurn, first + 5);
+    QCOMPARE(board.State().SpaceTurn(), first + 5);
     QCOMPARE(fixture.voice.calls().size(), 10);
-    QCOMPARE(board.Shapes[0]->brushColor(), Colors[(first + 4) % PaletteSize]);
+    QCOMPARE(board.Controls().Shapes[0]->brushColor(), Colors[(first + 4) % PaletteSize]);
 }
 
 void InputKeysTest::resetKeysTurnTheRingOneFurtherEachTime()
@@ -317,20 +318,21 @@ void InputKeysTest::resetKeysTurnTheRingOneFurtherEachTime()
     RecordedBoard fixture;
     TForm1& board = *fixture.board;
     for (const int key : {int(Qt::Key_I), int(Qt::Key_F1), int(Qt::Key_I)}) {
-        board.Shapes[2]->move(-500, 900);
+        board.Controls().Shapes[2]->move(-500, 900);
         PressKey(board, Qt::Key_7, Qt::NoModifier, 16);
         fixture.voice.clear();
-        const int before = ResetTurn;
-        const int spaceBefore = SpaceTurn;
+        const int before = board.State().ResetTurn();
+        const int spaceBefore = board.State().SpaceTurn();
         PressKey(board, key, Qt::NoModifier, 0);
-        QCOMPARE(ResetTurn, before + 1);
-        QCOMPARE(SpaceTurn, spaceBefore);
+        QCOMPARE(board.State().ResetTurn(), before + 1);
+        QCOMPARE(board.State().SpaceTurn(), spaceBefore);
         QCOMPARE(fixture.voice.calls(),
                  (QStringList{QStringLiteral("stop"), Line("回到原來的樣子")}));
-        for (int i = 0; i < board.ShapeCount; ++i) {
-            QCOMPARE(board.Shapes[i]->brushColor(),
-                     board.ShapeColors[(ResetTurn + i) % board.ShapeCount]);
-            QCOMPARE(board.Shapes[i]->pos(), QPoint((i % 4) * 200 + 128, i * 50 + 108));
+        for (int i = 0; i < board.State().ShapeCount(); ++i) {
+            QCOMPARE(board.Controls().Shapes[i]->brushColor(),
+                     board.State().ShapeColors()[(board.State().ResetTurn() + i) %
+                                                 board.State().ShapeCount()]);
+            QCOMPARE(board.Controls().Shapes[i]->pos(), QPoint((i % 4) * 200 + 128, i * 50 + 108));
         }
         QCOMPARE(ShownCount(board), 7); // visibility stays
     }
@@ -344,27 +346,28 @@ void InputKeysTest::initializeButtonKeepsCountersAndKind()
     PressKey(board, Qt::Key_I, Qt::NoModifier, 0);
     PressKey(board, Qt::Key_Space, Qt::NoModifier, 65, QStringLiteral(" "));
     PressKey(board, Qt::Key_2, Qt::NoModifier, 11);
-    board.Shapes[0]->move(700, 700);
-    const int space = SpaceTurn;
-    const int reset = ResetTurn;
+    board.Controls().Shapes[0]->move(700, 700);
+    const int space = board.State().SpaceTurn();
+    const int reset = board.State().ResetTurn();
     fixture.voice.clear();
 
     board.BtnInitializeClick();
     QCOMPARE(fixture.voice.calls(), (QStringList{QStringLiteral("stop"), Line("十"),
                                                  QStringLiteral("stop"), Line("回到原來的樣子")}));
-    QCOMPARE(SpaceTurn, space);
-    QCOMPARE(ResetTurn, reset);
+    QCOMPARE(board.State().SpaceTurn(), space);
+    QCOMPARE(board.State().ResetTurn(), reset);
     QCOMPARE(ShownCount(board), 10);
-    for (int i = 0; i < board.ShapeCount; ++i) {
-        QCOMPARE(board.Shapes[i]->brushColor(), board.ShapeColors[i]);
-        QCOMPARE(board.Shapes[i]->pos(), QPoint((i % 4) * 200 + 128, i * 50 + 108));
-        QCOMPARE(board.Shapes[i]->kind(), TShapeType::stSquare);
+    for (int i = 0; i < board.State().ShapeCount(); ++i) {
+        QCOMPARE(board.Controls().Shapes[i]->brushColor(), board.State().ShapeColors()[i]);
+        QCOMPARE(board.Controls().Shapes[i]->pos(), QPoint((i % 4) * 200 + 128, i * 50 + 108));
+        QCOMPARE(board.Controls().Shapes[i]->kind(), TShapeType::stSquare);
     }
     // The next I goes on from the last I, the next Space from the last Space.
     PressKey(board, Qt::Key_I, Qt::NoModifier, 0);
-    QCOMPARE(board.Shapes[0]->brushColor(), board.ShapeColors[(reset + 1) % 10]);
+    QCOMPARE(board.Controls().Shapes[0]->brushColor(),
+             board.State().ShapeColors()[(reset + 1) % 10]);
     PressKey(board, Qt::Key_Space, Qt::NoModifier, 65, QStringLiteral(" "));
-    QCOMPARE(board.Shapes[0]->brushColor(), Colors[space % PaletteSize]);
+    QCOMPARE(board.Controls().Shapes[0]->brushColor(), Colors[space % PaletteSize]);
 }
 
 void InputKeysTest::digitsOnlyChangeVisibility()
@@ -372,14 +375,14 @@ void InputKeysTest::digitsOnlyChangeVisibility()
     RecordedBoard fixture;
     TForm1& board = *fixture.board;
     PressKey(board, Qt::Key_F6, Qt::NoModifier, 0);
-    board.Shapes[8]->move(10, 20);
+    board.Controls().Shapes[8]->move(10, 20);
     PressKey(board, Qt::Key_3, Qt::NoModifier, 12);
     QCOMPARE(ShownCount(board), 3);
     PressKey(board, Qt::Key_0, Qt::NoModifier, 19);
     QCOMPARE(ShownCount(board), 10);
-    QCOMPARE(board.Shapes[8]->pos(), QPoint(10, 20));
-    QCOMPARE(board.Shapes[8]->brushColor(), board.ShapeColors[8]);
-    QCOMPARE(board.Shapes[8]->kind(), TShapeType::stRoundSquare);
+    QCOMPARE(board.Controls().Shapes[8]->pos(), QPoint(10, 20));
+    QCOMPARE(board.Controls().Shapes[8]->brushColor(), board.State().ShapeColors()[8]);
+    QCOMPARE(board.Controls().Shapes[8]->kind(), TShapeType::stRoundSquare);
 }
 
 QTEST_MAIN(InputKeysTest)

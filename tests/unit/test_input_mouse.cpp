@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "board/big5.h"
+#include "big5/big5_qt.h"
 #include "board/palette.h"
 #include "board/panel.h"
 #include "board/shape.h"
@@ -105,8 +105,9 @@ void InputMouseTest::edgePanelClickActs()
     QFETCH(bool, swatch);
     QFETCH(int, index);
     RecordedBoard f;
-    Panel* const edge = swatch ? f.board->CPanel : f.board->NPanel;
-    Panel* const child = swatch ? f.board->ColorPanels[index] : f.board->NumberPanels[index];
+    Panel* const edge = swatch ? f.board->Controls().CPanel : f.board->Controls().NPanel;
+    Panel* const child =
+        swatch ? f.board->Controls().ColorPanels[index] : f.board->Controls().NumberPanels[index];
     QTest::mouseMove(f.window(), QPoint(swatch ? f.board->width() - 1 : 1, 300));
     QCOMPARE(edge->width(), 100);
     f.voice.clear();
@@ -114,7 +115,7 @@ void InputMouseTest::edgePanelClickActs()
     const Text said = swatch ? ColorNames[index] : TForm1::NumberText(index + 1);
     QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Spoken(said)}));
     if (swatch) {
-        for (Shape* shape : f.board->Shapes) {
+        for (Shape* shape : f.board->Controls().Shapes) {
             QCOMPARE(shape->brushColor(), Colors[index]);
             QCOMPARE(shape->penColor(), Colors[index]);
         }
@@ -130,7 +131,7 @@ void InputMouseTest::doubleClickOnNumberPanelCountsOnce()
     QTest::mouseMove(f.window(), QPoint(1, 300));
     f.voice.clear();
     QTest::mouseDClick(f.window(), Qt::LeftButton, {},
-                       f.at(f.board->NumberPanels[4], QPoint(40, 20)));
+                       f.at(f.board->Controls().NumberPanels[4], QPoint(40, 20)));
     QCOMPARE(ShownCount(*f.board), 5);
     QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Line("5")}));
 }
@@ -194,10 +195,10 @@ void InputMouseTest::quickSecondClick()
             return board.findChild<QWidget*>(name);
         const int n = words[1].toInt();
         if (words[0] == QLatin1String("number"))
-            return board.NumberPanels[n - 1];
+            return board.Controls().NumberPanels[n - 1];
         if (words[0] == QLatin1String("swatch"))
-            return board.ColorPanels[n];
-        return board.Shapes[n];
+            return board.Controls().ColorPanels[n];
+        return board.Controls().Shapes[n];
     };
     const auto place = [&](const QString& name, QPoint at) {
         const QWidget* w = widget(name);
@@ -258,9 +259,9 @@ void InputMouseTest::clickAgainstTheScreenEdgeGoesToTheControlBeside()
     const auto named = [&](const QString& name) -> QWidget* {
         const QStringList words = name.split(QLatin1Char(' '));
         if (words.size() == 2 && words[0] == QLatin1String("number"))
-            return board.NumberPanels[words[1].toInt() - 1];
+            return board.Controls().NumberPanels[words[1].toInt() - 1];
         if (words.size() == 2 && words[0] == QLatin1String("swatch"))
-            return board.ColorPanels[words[1].toInt()];
+            return board.Controls().ColorPanels[words[1].toInt()];
         return board.findChild<QWidget*>(name);
     };
     // Opens the strip first: the pointer reaches the edge before it clicks.
@@ -270,7 +271,9 @@ void InputMouseTest::clickAgainstTheScreenEdgeGoesToTheControlBeside()
         // Between the square and the round square samples, unless a control is named.
         const QWidget* beside = control.isEmpty() ? nullptr : named(control);
         at = QPoint(beside ? f.at(beside, QPoint(beside->width() / 2, 0)).x()
-                           : f.at(board.ShapeSquare, QPoint(board.ShapeSquare->width() + 5, 0)).x(),
+                           : f.at(board.Controls().ShapeSquare,
+                                  QPoint(board.Controls().ShapeSquare->width() + 5, 0))
+                                 .x(),
                     0);
     } else {
         const bool left = edge != QLatin1String("right");
@@ -281,8 +284,9 @@ void InputMouseTest::clickAgainstTheScreenEdgeGoesToTheControlBeside()
                                                   : QPoint(left ? 0 : right, middle);
     }
     // The point lies on the strip itself, not on any of its controls.
-    QVERIFY(board.childAt(at) == board.NPanel || board.childAt(at) == board.CPanel ||
-            board.childAt(at) == board.SPanel);
+    QVERIFY(board.childAt(at) == board.Controls().NPanel ||
+            board.childAt(at) == board.Controls().CPanel ||
+            board.childAt(at) == board.Controls().SPanel);
     f.voice.clear();
     QTest::mouseClick(f.window(), Qt::LeftButton, {}, at);
     QCOMPARE(f.voice.calls(), said);
@@ -294,15 +298,15 @@ void InputMouseTest::pressAndReleaseOnDifferentPanelsIsNoClick()
     QTest::mouseMove(f.window(), QPoint(1, 300));
     f.voice.clear();
     QTest::mousePress(f.window(), Qt::LeftButton, {},
-                      f.at(f.board->NumberPanels[2], QPoint(40, 20)));
+                      f.at(f.board->Controls().NumberPanels[2], QPoint(40, 20)));
     QTest::mouseRelease(f.window(), Qt::LeftButton, {},
-                        f.at(f.board->NumberPanels[6], QPoint(40, 20)));
+                        f.at(f.board->Controls().NumberPanels[6], QPoint(40, 20)));
     QCOMPARE(f.voice.calls(), QStringList());
     // Other buttons do not click panels.
     QTest::mouseClick(f.window(), Qt::RightButton, {},
-                      f.at(f.board->NumberPanels[2], QPoint(40, 20)));
+                      f.at(f.board->Controls().NumberPanels[2], QPoint(40, 20)));
     QTest::mouseClick(f.window(), Qt::MiddleButton, {},
-                      f.at(f.board->NumberPanels[2], QPoint(40, 20)));
+                      f.at(f.board->Controls().NumberPanels[2], QPoint(40, 20)));
     QCOMPARE(f.voice.calls(), QStringList());
     QCOMPARE(ShownCount(*f.board), 10);
 }
@@ -356,22 +360,22 @@ void InputMouseTest::sampleShapesReactToAButtonRelease()
     RecordedBoard f;
     f.board->SetShapeKind(TShapeType::stRoundRect);
     QTest::mouseMove(f.window(), QPoint(500, 1));
-    QCOMPARE(f.board->SPanel->height(), 90);
-    auto* target = f.board->SPanel->findChild<Shape*>(sample);
+    QCOMPARE(f.board->Controls().SPanel->height(), 90);
+    auto* target = f.board->Controls().SPanel->findChild<Shape*>(sample);
     QVERIFY(target);
     f.voice.clear();
     const QPoint on = f.at(target, Centre(target));
     const QPoint away(1000, 44);
-    QCOMPARE(f.board->childAt(away), f.board->SPanel);
+    QCOMPARE(f.board->childAt(away), f.board->Controls().SPanel);
     QTest::mousePress(f.window(), Qt::MouseButton(button), {}, pressedOnSample ? on : away);
     QCOMPARE(f.voice.calls(), QStringList()); // it is the release that counts
     QTest::mouseMove(f.window(), releasedOnSample ? on : away);
     QTest::mouseRelease(f.window(), Qt::MouseButton(button), {}, releasedOnSample ? on : away);
     QCOMPARE(f.voice.calls(),
              spoken.isEmpty() ? QStringList() : (QStringList{QStringLiteral("stop"), spoken}));
-    for (Shape* shape : f.board->Shapes)
+    for (Shape* shape : f.board->Controls().Shapes)
         QCOMPARE(int(shape->kind()), kind);
-    QCOMPARE(f.board->SPanel->height(), 90);
+    QCOMPARE(f.board->Controls().SPanel->height(), 90);
 }
 
 void InputMouseTest::movesWithOnlyRightOrMiddleHeldGoUnderThePointer_data()
@@ -397,18 +401,18 @@ void InputMouseTest::movesWithOnlyRightOrMiddleHeldGoUnderThePointer()
     QTest::mousePress(f.window(), Qt::MouseButton(button), {}, bare);
     QTest::mouseMove(f.window(), QPoint(300, 60));
     QTest::mouseMove(f.window(), QPoint(0, 60));
-    QCOMPARE(board.NPanel->width(), width);
+    QCOMPARE(board.Controls().NPanel->width(), width);
     QTest::mouseRelease(f.window(), Qt::MouseButton(button), {}, QPoint(0, 60));
     // Up again, the next move goes where the pointer is.
     QTest::mouseMove(f.window(), QPoint(1, 70));
-    QCOMPARE(board.NPanel->width(), 100);
+    QCOMPARE(board.Controls().NPanel->width(), 100);
 }
 
 void InputMouseTest::leftPressWhileAnotherButtonIsHeldHoldsThePointer()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[9];
+    Shape* shape = board.Controls().Shapes[9];
     const QPoint start = shape->pos();
     const QPoint bare(700, 50);
     QCOMPARE(board.childAt(bare), nullptr);
@@ -419,13 +423,13 @@ void InputMouseTest::leftPressWhileAnotherButtonIsHeldHoldsThePointer()
     QVERIFY(board.Drag().Dragging());
     QTest::mouseMove(f.window(), QPoint(1, grab.y())); // over the left strip, held by the shape
     QCOMPARE(shape->pos(), start + QPoint(1, grab.y()) - grab);
-    QCOMPARE(board.NPanel->width(), 2);
+    QCOMPARE(board.Controls().NPanel->width(), 2);
     QTest::mouseRelease(f.window(), Qt::LeftButton, {}, QPoint(1, grab.y()));
     QVERIFY(!board.Drag().Dragging());
     QTest::mouseRelease(f.window(), Qt::RightButton, {}, QPoint(1, grab.y()));
     // No hold is left over for the moves that follow.
     QTest::mouseMove(f.window(), QPoint(1, grab.y() + 10));
-    QCOMPARE(board.NPanel->width(), 100);
+    QCOMPARE(board.Controls().NPanel->width(), 100);
 }
 
 void InputMouseTest::bigButtons()
@@ -434,27 +438,30 @@ void InputMouseTest::bigButtons()
     TForm1& board = *f.board;
     QTest::mouseMove(f.window(), QPoint(500, 1));
     f.voice.clear();
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(board.BtnChangeColor, QPoint(100, 30)));
+    QTest::mouseClick(f.window(), Qt::LeftButton, {},
+                      f.at(board.Controls().BtnChangeColor, QPoint(100, 30)));
     QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Line("改變顏色")}));
-    for (int i = 0; i < board.ShapeCount; ++i)
-        QCOMPARE(board.Shapes[i]->brushColor(), board.ShapeColors[(i + 1) % 10]);
+    for (int i = 0; i < board.State().ShapeCount(); ++i)
+        QCOMPARE(board.Controls().Shapes[i]->brushColor(),
+                 board.State().ShapeColors()[(i + 1) % 10]);
 
     board.ShowShapes(4);
-    board.Shapes[1]->move(0, 0);
+    board.Controls().Shapes[1]->move(0, 0);
     f.voice.clear();
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(board.BtnInitialize, QPoint(100, 30)));
+    QTest::mouseClick(f.window(), Qt::LeftButton, {},
+                      f.at(board.Controls().BtnInitialize, QPoint(100, 30)));
     QCOMPARE(f.voice.calls(), (QStringList{QStringLiteral("stop"), Line("十"),
                                            QStringLiteral("stop"), Line("回到原來的樣子")}));
     QCOMPARE(ShownCount(board), 10);
-    QCOMPARE(board.Shapes[1]->pos(), QPoint(328, 158));
-    QCOMPARE(board.Shapes[1]->brushColor(), board.ShapeColors[1]);
+    QCOMPARE(board.Controls().Shapes[1]->pos(), QPoint(328, 158));
+    QCOMPARE(board.Controls().Shapes[1]->brushColor(), board.State().ShapeColors()[1]);
 }
 
 void InputMouseTest::leftDragKeepsTheGrabbedPointUnderThePointer()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[9];
+    Shape* shape = board.Controls().Shapes[9];
     const QPoint start = shape->pos();
     const QPoint grab = f.at(shape, QPoint(30, 40));
     f.voice.clear();
@@ -476,7 +483,7 @@ void InputMouseTest::dragGoesOnAheadOfTheShapeAndOverAPanel()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[4]; // at 128, 308
+    Shape* shape = board.Controls().Shapes[4]; // at 128, 308
     const QPoint grab = f.at(shape, QPoint(84, 84));
     QTest::mousePress(f.window(), Qt::LeftButton, {}, grab);
     // One jump far beyond the shape, then over the closed left strip.
@@ -484,7 +491,7 @@ void InputMouseTest::dragGoesOnAheadOfTheShapeAndOverAPanel()
     QCOMPARE(shape->pos(), QPoint(528, 308));
     QTest::mouseMove(f.window(), QPoint(1, grab.y()));
     QCOMPARE(shape->pos(), QPoint(1 - 84, 308));
-    QCOMPARE(board.NPanel->width(), 2);              // the shape holds the pointer, not the strip
+    QCOMPARE(board.Controls().NPanel->width(), 2);   // the shape holds the pointer, not the strip
     QTest::mouseMove(f.window(), QPoint(-200, -50)); // off the window altogether
     QCOMPARE(shape->pos(), QPoint(-284, 308 - 50 - grab.y()));
     QTest::mouseRelease(f.window(), Qt::LeftButton, {}, QPoint(-200, -50));
@@ -495,7 +502,7 @@ void InputMouseTest::dragGoesOnWhileTheShapeIsHidden()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[9];
+    Shape* shape = board.Controls().Shapes[9];
     const QPoint start = shape->pos();
     const QPoint grab = f.at(shape, QPoint(84, 84));
     QTest::mousePress(f.window(), Qt::LeftButton, {}, grab);
@@ -518,10 +525,10 @@ void InputMouseTest::middleDragMovesTheShapeUnderThePointer()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    for (Shape* shape : board.Shapes)
+    for (Shape* shape : board.Controls().Shapes)
         shape->move(2000, 2000);
-    Shape* first = board.Shapes[0];
-    Shape* second = board.Shapes[5];
+    Shape* first = board.Controls().Shapes[0];
+    Shape* second = board.Controls().Shapes[5];
     first->move(200, 200);
     second->move(600, 300);
     const QPoint grab = f.at(first, QPoint(10, 10));
@@ -532,9 +539,9 @@ void InputMouseTest::middleDragMovesTheShapeUnderThePointer()
     QCOMPARE(first->pos(), QPoint(220, 205));
     // Over the bare board nothing moves, and the strips close as ever.
     QTest::mouseMove(f.window(), QPoint(1, 500));
-    QCOMPARE(board.NPanel->width(), 100);
+    QCOMPARE(board.Controls().NPanel->width(), 100);
     QTest::mouseMove(f.window(), QPoint(500, 600));
-    QCOMPARE(board.NPanel->width(), 2);
+    QCOMPARE(board.Controls().NPanel->width(), 2);
     QCOMPARE(first->pos(), QPoint(220, 205));
     QVERIFY(board.Drag().Dragging());
     // Over another shape, that one jumps to put the gripped point under the pointer.
@@ -555,17 +562,17 @@ void InputMouseTest::middleDragEndsOnItsReleaseAnywhere()
     for (const QPoint release : releases) {
         RecordedBoard f;
         TForm1& board = *f.board;
-        Shape* shape = board.Shapes[0];
+        Shape* shape = board.Controls().Shapes[0];
         const QPoint grab = f.at(shape, QPoint(10, 10));
         QTest::mousePress(f.window(), Qt::MiddleButton, {}, grab);
         QTest::mouseMove(f.window(), release);
         QTest::mouseRelease(f.window(), Qt::MiddleButton, {}, release);
         QVERIFY2(!board.Drag().Dragging(),
                  qPrintable(QStringLiteral("released at %1,%2").arg(release.x()).arg(release.y())));
-        const QPoint other = board.Shapes[5]->pos();
-        QTest::mouseMove(f.window(), f.at(board.Shapes[5], QPoint(50, 50)));
-        QTest::mouseMove(f.window(), f.at(board.Shapes[5], QPoint(80, 70)));
-        QCOMPARE(board.Shapes[5]->pos(), other);
+        const QPoint other = board.Controls().Shapes[5]->pos();
+        QTest::mouseMove(f.window(), f.at(board.Controls().Shapes[5], QPoint(50, 50)));
+        QTest::mouseMove(f.window(), f.at(board.Controls().Shapes[5], QPoint(80, 70)));
+        QCOMPARE(board.Controls().Shapes[5]->pos(), other);
     }
 }
 
@@ -574,7 +581,7 @@ void InputMouseTest::releaseOverTheBoardEndsTheDrag()
     RecordedBoard f;
     TForm1& board = *f.board;
     // The board itself got the release, as when the shape lost the pointer.
-    board.Shape1MouseDown(board.Shapes[2], Qt::MiddleButton, 5, 5);
+    board.Shape1MouseDown(board.Controls().Shapes[2], Qt::MiddleButton, 5, 5);
     QTest::mousePress(f.window(), Qt::MiddleButton, {}, QPoint(700, 50));
     QTest::mouseRelease(f.window(), Qt::MiddleButton, {}, QPoint(700, 50));
     QVERIFY(!board.Drag().Dragging());
@@ -596,7 +603,7 @@ void InputMouseTest::rightClickRecoloursOneShapeWithoutDrag()
     QFETCH(int, to);
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[9];
+    Shape* shape = board.Controls().Shapes[9];
     shape->setBrushColor(Colors[from]);
     shape->setPenColor(Colors[from]);
     const QPoint start = shape->pos();
@@ -612,13 +619,13 @@ void InputMouseTest::rightClickRecoloursOneShapeWithoutDrag()
     QCOMPARE(shape->brushColor(), Colors[to]);
     QCOMPARE(shape->penColor(), Colors[to]);
     for (int i = 0; i < 9; ++i)
-        QCOMPARE(board.Shapes[i]->brushColor(), board.ShapeColors[i]);
+        QCOMPARE(board.Controls().Shapes[i]->brushColor(), board.State().ShapeColors()[i]);
 }
 
 void InputMouseTest::doubleRightClickAdvancesTwice()
 {
     RecordedBoard f;
-    Shape* shape = f.board->Shapes[9]; // grey
+    Shape* shape = f.board->Controls().Shapes[9]; // grey
     QTest::mouseDClick(f.window(), Qt::RightButton, {}, f.at(shape, QPoint(84, 84)));
     QCOMPARE(shape->brushColor(), Colors[1]);
 }
@@ -627,10 +634,10 @@ void InputMouseTest::pressBringsShapeToFrontBelowThePanels()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    for (Shape* shape : board.Shapes)
+    for (Shape* shape : board.Controls().Shapes)
         shape->move(2000, 2000);
-    Shape* lower = board.Shapes[1];
-    Shape* upper = board.Shapes[5];
+    Shape* lower = board.Controls().Shapes[1];
+    Shape* upper = board.Controls().Shapes[5];
     lower->move(300, 300);
     upper->move(350, 350);
     const QPoint overlap(400, 400);
@@ -638,21 +645,21 @@ void InputMouseTest::pressBringsShapeToFrontBelowThePanels()
     QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(310, 310));
     QCOMPARE(board.childAt(overlap), lower);
     const QObjectList order = board.children();
-    QCOMPARE(order.indexOf(lower) + 1, order.indexOf(board.SPanel));
+    QCOMPARE(order.indexOf(lower) + 1, order.indexOf(board.Controls().SPanel));
     // A right press brings its shape up too.
     QTest::mouseClick(f.window(), Qt::RightButton, {}, QPoint(510, 510));
     QCOMPARE(board.childAt(overlap), upper);
     // An open edge panel still lies above a shape brought to the front.
     upper->move(0, 350);
     QTest::mouseMove(f.window(), QPoint(1, 600));
-    QCOMPARE(board.childAt(QPoint(50, 400))->parent(), board.NPanel);
+    QCOMPARE(board.childAt(QPoint(50, 400))->parent(), board.Controls().NPanel);
 }
 
 void InputMouseTest::dragEndsWhenTheButtonIsNoLongerHeld()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[9];
+    Shape* shape = board.Controls().Shapes[9];
     const QPoint start = shape->pos();
     // A drag whose release never arrived (the pointer was taken away).
     board.Shape1MouseDown(shape, Qt::LeftButton, 10, 10);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "board/big5.h"
+#include "big5/big5_qt.h"
 #include "board/palette.h"
 #include "board/panel.h"
 #include "board/shape.h"
@@ -113,8 +113,8 @@ void InputTouchTest::tenFingersDragTenShapes()
     // Every finger its own path: each step moves all ten, each differently.
     const auto step = [](int i) { return QPoint(15 + i, 13 - 3 * i); };
     std::vector<QPoint> start, at;
-    for (int i = 0; i < board.ShapeCount; ++i) {
-        Shape* shape = board.Shapes[i];
+    for (int i = 0; i < board.State().ShapeCount(); ++i) {
+        Shape* shape = board.Controls().Shapes[i];
         start.push_back(shape->pos());
         at.push_back(f.at(shape, QPoint(20 + 10 * i, 100 - 5 * i)));
         QCOMPARE(board.childAt(at[i]), shape);
@@ -122,36 +122,36 @@ void InputTouchTest::tenFingersDragTenShapes()
     }
     fingers.commit();
     for (int n = 1; n <= 4; ++n) {
-        for (int i = 0; i < board.ShapeCount; ++i)
+        for (int i = 0; i < board.State().ShapeCount(); ++i)
             fingers.move(i, at[i] += step(i));
         fingers.commit();
-        for (int i = 0; i < board.ShapeCount; ++i)
-            QCOMPARE(board.Shapes[i]->pos(), start[i] + n * step(i));
+        for (int i = 0; i < board.State().ShapeCount(); ++i)
+            QCOMPARE(board.Controls().Shapes[i]->pos(), start[i] + n * step(i));
     }
     // Fingers lift one by one; the others go on.
     fingers.release(3, at[3]).commit();
     fingers.move(4, at[4] += QPoint(-60, 0)).commit();
-    QCOMPARE(board.Shapes[4]->pos(), start[4] + 4 * step(4) + QPoint(-60, 0));
-    QCOMPARE(board.Shapes[3]->pos(), start[3] + 4 * step(3));
-    for (int i = 0; i < board.ShapeCount; ++i) {
+    QCOMPARE(board.Controls().Shapes[4]->pos(), start[4] + 4 * step(4) + QPoint(-60, 0));
+    QCOMPARE(board.Controls().Shapes[3]->pos(), start[3] + 4 * step(3));
+    for (int i = 0; i < board.State().ShapeCount(); ++i) {
         if (i != 3)
             fingers.release(i, at[i]);
     }
     fingers.commit();
-    for (int i = 0; i < board.ShapeCount; ++i)
-        QCOMPARE(board.Shapes[i]->pos(),
+    for (int i = 0; i < board.State().ShapeCount(); ++i)
+        QCOMPARE(board.Controls().Shapes[i]->pos(),
                  start[i] + 4 * step(i) + (i == 4 ? QPoint(-60, 0) : QPoint()));
     QVERIFY(!board.Drag().Dragging());        // no mouse drag made of them
     QCOMPARE(f.voice.calls(), QStringList()); // dragging is silent
-    for (int i = 0; i < board.ShapeCount; ++i)
-        QCOMPARE(board.Shapes[i]->brushColor(), board.ShapeColors[i]);
+    for (int i = 0; i < board.State().ShapeCount(); ++i)
+        QCOMPARE(board.Controls().Shapes[i]->brushColor(), board.State().ShapeColors()[i]);
 }
 
 void InputTouchTest::dragGoesPastTheEdgesAndOverAStrip()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[4]; // at 128, 308
+    Shape* shape = board.Controls().Shapes[4]; // at 128, 308
     const QPoint grab = f.at(shape, QPoint(84, 84));
     Fingers fingers(f.window());
     fingers.press(0, grab).commit();
@@ -184,7 +184,7 @@ void InputTouchTest::stillTouchRecoloursOnce()
     QFETCH(int, to);
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[9];
+    Shape* shape = board.Controls().Shapes[9];
     shape->setBrushColor(Colors[from]);
     shape->setPenColor(Colors[from]);
     const QPoint start = shape->pos();
@@ -201,14 +201,14 @@ void InputTouchTest::stillTouchRecoloursOnce()
     QCOMPARE(shape->penColor(), Colors[to]);
     QCOMPARE(shape->pos(), start); // a tap never nudges the shape
     for (int i = 0; i < 9; ++i)
-        QCOMPARE(board.Shapes[i]->brushColor(), board.ShapeColors[i]);
+        QCOMPARE(board.Controls().Shapes[i]->brushColor(), board.State().ShapeColors()[i]);
 }
 
 void InputTouchTest::longPressRecoloursOnceWhileHeld()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[9]; // grey
+    Shape* shape = board.Controls().Shapes[9]; // grey
     const QPoint start = shape->pos();
     const QPoint on = f.at(shape, QPoint(84, 84));
     Fingers fingers(f.window());
@@ -231,8 +231,8 @@ void InputTouchTest::landingBringsTheShapeToTheFront()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* lower = board.Shapes[1];
-    Shape* upper = board.Shapes[5];
+    Shape* lower = board.Controls().Shapes[1];
+    Shape* upper = board.Controls().Shapes[5];
     lower->move(300, 300);
     upper->move(350, 350);
     const QPoint overlap(400, 400);
@@ -241,7 +241,7 @@ void InputTouchTest::landingBringsTheShapeToTheFront()
     fingers.press(0, QPoint(310, 310)).commit();
     QCOMPARE(board.childAt(overlap), lower);
     const QObjectList order = board.children();
-    QCOMPARE(order.indexOf(lower) + 1, order.indexOf(board.SPanel));
+    QCOMPARE(order.indexOf(lower) + 1, order.indexOf(board.Controls().SPanel));
     fingers.release(0, QPoint(310, 310)).commit();
     // A finger landing where they overlap takes the lower one, on top since.
     fingers.press(1, overlap).commit();
@@ -314,9 +314,9 @@ void InputTouchTest::edgeOpensAndTheLiftChooses()
     // Where each item lies once its panel is open.
     const auto itemPoint = [&]() -> QPoint {
         if (words[0] == QLatin1String("number"))
-            return f.at(board.NumberPanels[words[1].toInt() - 1], QPoint(40, 20));
+            return f.at(board.Controls().NumberPanels[words[1].toInt() - 1], QPoint(40, 20));
         if (words[0] == QLatin1String("swatch"))
-            return f.at(board.ColorPanels[words[1].toInt()], QPoint(40, 20));
+            return f.at(board.Controls().ColorPanels[words[1].toInt()], QPoint(40, 20));
         if (words[0] == QLatin1String("NPanel"))
             return QPoint(0, 300);
         if (words[0] == QLatin1String("board"))
@@ -360,10 +360,10 @@ void InputTouchTest::contactAreaReachesTheEdge()
     QFETCH(int, left);
     QFETCH(int, shown);
     RecordedBoard f;
-    const QPointF at(40, f.at(f.board->NumberPanels[3], QPoint(0, 20)).y());
+    const QPointF at(40, f.at(f.board->Controls().NumberPanels[3], QPoint(0, 20)).y());
     QCOMPARE(f.board->childAt(at.toPoint()), nullptr);
     TouchWithContact(f.window(), QEventPoint::State::Pressed, at, contact);
-    QCOMPARE(f.board->NPanel->width(), left);
+    QCOMPARE(f.board->Controls().NPanel->width(), left);
     TouchWithContact(f.window(), QEventPoint::State::Released, at, contact);
     QCOMPARE(ShownCount(*f.board), shown);
 }
@@ -445,8 +445,8 @@ void InputTouchTest::quickTapsOnAnOpenPanel()
         if (words.size() == 1)
             return board.findChild<QWidget*>(name);
         const int n = words[1].toInt();
-        return words[0] == QLatin1String("number") ? board.NumberPanels[n - 1]
-                                                   : board.ColorPanels[n];
+        return words[0] == QLatin1String("number") ? board.Controls().NumberPanels[n - 1]
+                                                   : board.Controls().ColorPanels[n];
     };
     const auto place = [&](const QString& name, QPoint at) {
         const QWidget* w = widget(name);
@@ -475,7 +475,7 @@ void InputTouchTest::fingerOnTheBareBoardClosesThePanels()
     Fingers fingers(f.window());
     // A finger on a shape, as the mouse over one, closes nothing; it drags
     // it, so that no long press answers however slowly the test runs.
-    const QPoint onShape = f.at(board.Shapes[0], QPoint(50, 50));
+    const QPoint onShape = f.at(board.Controls().Shapes[0], QPoint(50, 50));
     fingers.press(0, onShape).commit();
     QCOMPARE(Edges(board), AllOpen);
     fingers.move(0, onShape + QPoint(0, 30)).commit();
@@ -506,7 +506,7 @@ void InputTouchTest::panelAFingerIsOnStaysOpen()
     QCOMPARE(Edges(board), (EdgeState{100, 2, 90}));
     // The left finger lifts on number 2; its panel closes at the next move
     // over the board, the top one still held.
-    const QPoint two = f.at(board.NumberPanels[1], QPoint(50, 30));
+    const QPoint two = f.at(board.Controls().NumberPanels[1], QPoint(50, 30));
     fingers.move(0, two).commit();
     fingers.release(0, two).commit();
     QCOMPARE(ShownCount(board), 2);
@@ -521,8 +521,8 @@ void InputTouchTest::mouseAndFingersDragDifferentShapes()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* byMouse = board.Shapes[4];
-    Shape* byFinger = board.Shapes[9];
+    Shape* byMouse = board.Controls().Shapes[4];
+    Shape* byFinger = board.Controls().Shapes[9];
     const QPoint mouseStart = byMouse->pos();
     const QPoint fingerStart = byFinger->pos();
     const QPoint mouseGrip = f.at(byMouse, QPoint(30, 30));
@@ -555,7 +555,7 @@ void InputTouchTest::aHeldShapeIsNotTakenByTheOther()
     QFETCH(bool, fingerFirst);
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[9];
+    Shape* shape = board.Controls().Shapes[9];
     const QPoint start = shape->pos();
     const QPoint fingerGrip = f.at(shape, QPoint(40, 40));
     const QPoint mouseGrip = f.at(shape, QPoint(120, 120));
@@ -592,7 +592,7 @@ void InputTouchTest::mouseMadeOfTouchesDoesNotActAgain()
     Fingers fingers(window);
     // On a number panel: one tap, one click.
     board.NPanelMouseMove();
-    const QPoint five = f.at(board.NumberPanels[4], QPoint(40, 20));
+    const QPoint five = f.at(board.Controls().NumberPanels[4], QPoint(40, 20));
     f.voice.clear();
     fingers.press(1, five).commit();
     MouseFromTouch(window, QEvent::MouseButtonPress, five);
@@ -613,13 +613,13 @@ void InputTouchTest::eleventhFingerIsIgnored()
     TForm1& board = *f.board;
     board.NPanelMouseMove();
     Fingers fingers(f.window());
-    for (int i = 0; i < board.ShapeCount; ++i)
-        fingers.press(i, f.at(board.Shapes[i], QPoint(84, 84)));
+    for (int i = 0; i < board.State().ShapeCount(); ++i)
+        fingers.press(i, f.at(board.Controls().Shapes[i], QPoint(84, 84)));
     fingers.commit();
     fingers.press(10, BareBoard).commit();
     QCOMPARE(Edges(board), (EdgeState{100, 2, 2}));
     // Once one lifts, another finger counts again.
-    fingers.release(0, f.at(board.Shapes[0], QPoint(84, 84))).commit();
+    fingers.release(0, f.at(board.Controls().Shapes[0], QPoint(84, 84))).commit();
     fingers.release(10, BareBoard).commit();
     fingers.press(11, BareBoard).commit();
     QCOMPARE(Edges(board), AllClosed);
@@ -629,7 +629,7 @@ void InputTouchTest::dragGoesOnWhileTheShapeIsHidden()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[9];
+    Shape* shape = board.Controls().Shapes[9];
     const QPoint start = shape->pos();
     const QPoint grab = f.at(shape, QPoint(84, 84));
     Fingers fingers(f.window());
@@ -655,12 +655,12 @@ void InputTouchTest::cancelledTouchesDoNothing()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[9];
+    Shape* shape = board.Controls().Shapes[9];
     const QPoint start = shape->pos();
     const QPoint on = f.at(shape, QPoint(84, 84));
     Fingers fingers(f.window());
     fingers.press(0, on).press(1, QPoint(5, 300)).commit();
-    QCOMPARE(board.NPanel->width(), 100);
+    QCOMPARE(board.Controls().NPanel->width(), 100);
     // The system takes the touches away (a gesture of its own, a dialog).
     QWindowSystemInterface::handleTouchCancelEvent<QWindowSystemInterface::SynchronousDelivery>(
         f.window(), TestTouchScreen());
@@ -680,7 +680,7 @@ void InputTouchTest::fingerWhoseLiftWasLostIsForgotten()
 {
     RecordedBoard f;
     TForm1& board = *f.board;
-    Shape* shape = board.Shapes[9];
+    Shape* shape = board.Controls().Shapes[9];
     const QPoint start = shape->pos();
     const QPoint on = f.at(shape, QPoint(84, 84));
     Fingers(f.window()).press(0, on).commit();

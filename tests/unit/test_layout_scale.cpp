@@ -122,39 +122,40 @@ void LayoutScaleTest::smallScreenShrinksTheLayout()
     ShowOn(board, target);
     QCOMPARE(board.size(), screen);
 
-    for (Shape* shape : board.Shapes)
+    for (Shape* shape : board.Controls().Shapes)
         QCOMPARE(shape->size(), QSize(shapeSize, shapeSize));
-    QCOMPARE(board.Shapes.back()->pos(), lastShape);
-    QCOMPARE(board.BtnInitialize->geometry(), resetButton);
+    QCOMPARE(board.Controls().Shapes.back()->pos(), lastShape);
+    QCOMPARE(board.Controls().BtnInitialize->geometry(), resetButton);
     board.NPanelMouseMove();
     board.CPanelMouseMove();
     board.SPanelMouseMove();
-    QCOMPARE(board.NPanel->width(), sideOpen);
-    QCOMPARE(board.CPanel->geometry(),
+    QCOMPARE(board.Controls().NPanel->width(), sideOpen);
+    QCOMPARE(board.Controls().CPanel->geometry(),
              QRect(screen.width() - sideOpen, 0, sideOpen, screen.height()));
-    QCOMPARE(board.SPanel->height(), topOpen);
-    QCOMPARE(QFontInfo(board.BtnInitialize->font()).pixelSize(), captionPixels);
-    QCOMPARE(QFontInfo(board.NumberPanels[9]->font()).pixelSize(), numberPixels);
+    QCOMPARE(board.Controls().SPanel->height(), topOpen);
+    QCOMPARE(QFontInfo(board.Controls().BtnInitialize->font()).pixelSize(), captionPixels);
+    QCOMPARE(QFontInfo(board.Controls().NumberPanels[9]->font()).pixelSize(), numberPixels);
 
     // Where a screen is at least half the layout, all of it lies on the
     // screen: every shape, sample and button, and all within the open strip.
     if (LayoutScale::Fitting(screen).factor() > LayoutScale::Smallest) {
         const QRect onScreen(QPoint(), screen);
-        for (Shape* shape : board.Shapes)
+        for (Shape* shape : board.Controls().Shapes)
             QVERIFY2(onScreen.contains(shape->geometry()), qPrintable(shape->objectName()));
-        const QWidget* const items[] = {board.ShapeSquare, board.ShapeRoundSquare,
-                                        board.ShapeCircle, board.BtnChangeColor,
-                                        board.BtnInitialize};
+        const QWidget* const items[] = {
+            board.Controls().ShapeSquare, board.Controls().ShapeRoundSquare,
+            board.Controls().ShapeCircle, board.Controls().BtnChangeColor,
+            board.Controls().BtnInitialize};
         for (const QWidget* item : items) {
-            QVERIFY2(board.SPanel->rect().contains(item->geometry()),
+            QVERIFY2(board.Controls().SPanel->rect().contains(item->geometry()),
                      qPrintable(item->objectName()));
         }
     }
 
     // Putting the shapes back puts them on the shrunk grid.
-    board.Shapes.back()->move(3, 4);
+    board.Controls().Shapes.back()->move(3, 4);
     board.Arrange(0);
-    QCOMPARE(board.Shapes.back()->pos(), lastShape);
+    QCOMPARE(board.Controls().Shapes.back()->pos(), lastShape);
 }
 
 void LayoutScaleTest::largeScreenAgainGivesTheDesignBack()
@@ -165,24 +166,25 @@ void LayoutScaleTest::largeScreenAgainGivesTheDesignBack()
     TForm1 board(Silent());
     ShowOn(board, small);
     board.NPanelMouseMove();
-    board.Shapes[2]->move(400, 300); // dragged there on the small screen
+    board.Controls().Shapes[2]->move(400, 300); // dragged there on the small screen
 
     board.hide();
     ShowOn(board, large);
-    QCOMPARE(board.NPanel->width(), 100); // open, and open at its own size
-    for (int i = 0; i < board.ShapeCount; ++i) {
-        QCOMPARE(board.Shapes[i]->size(), QSize(168, 168));
+    QCOMPARE(board.Controls().NPanel->width(), 100); // open, and open at its own size
+    for (int i = 0; i < board.State().ShapeCount(); ++i) {
+        QCOMPARE(board.Controls().Shapes[i]->size(), QSize(168, 168));
         if (i != 2)
-            QCOMPARE(board.Shapes[i]->pos(), QPoint((i % 4) * 200 + 128, i * 50 + 108));
+            QCOMPARE(board.Controls().Shapes[i]->pos(), QPoint((i % 4) * 200 + 128, i * 50 + 108));
     }
-    QCOMPARE(board.Shapes[2]->pos(), QPoint(qRound(400 * 726 / 683.0), qRound(300 * 726 / 683.0)));
-    QCOMPARE(board.BtnInitialize->geometry(), QRect(636, 12, 241, 65));
-    QCOMPARE(QFontInfo(board.BtnInitialize->font()).pixelSize(), 27);
+    QCOMPARE(board.Controls().Shapes[2]->pos(),
+             QPoint(qRound(400 * 726 / 683.0), qRound(300 * 726 / 683.0)));
+    QCOMPARE(board.Controls().BtnInitialize->geometry(), QRect(636, 12, 241, 65));
+    QCOMPARE(QFontInfo(board.Controls().BtnInitialize->font()).pixelSize(), 27);
 
     // And back: the dragged shape is where it was left.
     board.hide();
     ShowOn(board, small);
-    QCOMPARE(board.Shapes[2]->pos(), QPoint(400, 300));
+    QCOMPARE(board.Controls().Shapes[2]->pos(), QPoint(400, 300));
 }
 
 QTEST_MAIN(LayoutScaleTest)

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/board_form.h"
-#include "board/monitor_covers.h"
+#include "keep_in/monitor_covers.h"
 #include "platform/input_method.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "big5/big5_qt.h"
 #include "big5_cases.h"
-#include "board/big5.h"
 #include "board/board_form.h"
 #include "board/palette.h"
 #include "platform/input_method.h"
@@ -121,9 +121,9 @@ void PaletteTest::colorNameOutsidePalette()
 void PaletteTest::ringHoldsRedToGreyWithoutBlack()
 {
     TForm1 board(BoardEnvironment{{}, PlatformInputMethods()});
-    QCOMPARE(int(board.ShapeColors.size()), 10);
+    QCOMPARE(int(board.State().ShapeColors().size()), 10);
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(board.ShapeColors[i], Colors[i]);
+        QCOMPARE(board.State().ShapeColors()[i], Colors[i]);
 }
 
 void PaletteTest::nextColor_data()

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "board/big5.h"
+#include "big5/big5_qt.h"
 #include "board_fixture.h"
 #include "platform/ime_activation.h"
 
@@ -108,8 +108,8 @@ void ImeActivationTest::showActivatesThenWelcomes()
     QVERIFY(QTest::qWaitForWindowExposed(&board));
     QCOMPARE(int(seen->applied.size()), 1);
     QCOMPARE(seen->applied[0].window, &board);
-    QCOMPARE(board.ImeName, Big5Literal("自然輸入法 8"));
-    QVERIFY(board.ImeMode == TImeMode::imOpen);
+    QCOMPARE(board.ImeName(), Big5Literal("自然輸入法 8"));
+    QVERIFY(board.ImeMode() == TImeMode::imOpen);
     QCOMPARE(voice.calls(), (QStringList{QStringLiteral("stop"),
                                          RecordingVoiceClient::TextLine(Big5Literal(
                                              "歡迎使用『Tessivar』提供的『Pindoro』教學"))}));
@@ -125,8 +125,8 @@ void ImeActivationTest::withNoMatchTheWelcomeIsStillSpoken()
     voice.clear();
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
-    QVERIFY(board.ImeName.isEmpty());
-    QVERIFY(board.ImeMode == TImeMode::imDontCare);
+    QVERIFY(board.ImeName().isEmpty());
+    QVERIFY(board.ImeMode() == TImeMode::imDontCare);
     QCOMPARE(voice.calls().size(), 2);
 }
 

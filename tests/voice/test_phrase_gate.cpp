@@ -79,14 +79,13 @@ void PhraseGateTest::queuedInputCutsOnlyWhatItWouldCut()
     QFETCH(QStringList, said);
     QFETCH(int, shown);
     QFETCH(TColor, colour);
-    SpaceTurn = 0;
     RecordedBoard recorded;
     QueueKeys(recorded.window(), keys);
     QTRY_COMPARE(recorded.voice.calls(), said);
     QTest::qWait(50); // nothing held back comes later
     QCOMPARE(recorded.voice.calls(), said);
     QCOMPARE(ShownCount(*recorded.board), shown);
-    QCOMPARE(recorded.board->Shapes[0]->brushColor(), colour);
+    QCOMPARE(recorded.board->Controls().Shapes[0]->brushColor(), colour);
 }
 
 void PhraseGateTest::rightClickQueuedBehindKeys()
@@ -94,12 +93,12 @@ void PhraseGateTest::rightClickQueuedBehindKeys()
     RecordedBoard recorded;
     TForm1& board = *recorded.board;
     QueueKeys(recorded.window(), QStringLiteral("1k"));
-    QueueRightClick(recorded.window(), recorded.at(board.Shapes[0], QPoint(80, 80)));
+    QueueRightClick(recorded.window(), recorded.at(board.Controls().Shapes[0], QPoint(80, 80)));
     const QStringList said = Said(PhraseText(Phrase::Turn) + ColorNames[1]); // black, then orange
     QTRY_COMPARE(recorded.voice.calls(), said);
     QTest::qWait(50);
     QCOMPARE(recorded.voice.calls(), said);
-    QCOMPARE(board.Shapes[0]->brushColor(), Colors[1]);
+    QCOMPARE(board.Controls().Shapes[0]->brushColor(), Colors[1]);
 }
 
 void PhraseGateTest::inputOneAtATimeIsSpokenAtOnce()

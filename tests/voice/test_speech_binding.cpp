@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "board/big5.h"
+#include "big5/big5_qt.h"
 #include "board/shape.h"
 #include "board_fixture.h"
 #include "loaded_library.h"
@@ -122,8 +122,8 @@ void SpeechBindingTest::missingEntryLeavesTheBoardSilent()
         QVERIFY(board.Voice().place().empty());
         QTest::keyClick(&board, Qt::Key_3);
         QTest::keyClick(&board, Qt::Key_R);
-        QCOMPARE(board.Shapes[0]->isVisible(), true);
-        QCOMPARE(board.Shapes[3]->isVisible(), false);
+        QCOMPARE(board.Controls().Shapes[0]->isVisible(), true);
+        QCOMPARE(board.Controls().Shapes[3]->isVisible(), false);
     }
     QCOMPARE(voice.calls(), QStringList()); // not even the start-up stops
 }

@@ -6,7 +6,7 @@
 // registry, so the test runs only under Wine, in a prefix of its own, with the
 // windows platform plug-in on an X server.
 
-#include "board/big5.h"
+#include "big5/big5_qt.h"
 #include "board/board_form.h"
 #include "board/shape.h"
 #include "loaded_library.h"
@@ -148,12 +148,12 @@ void InputMethodsTest::showingTheBoardActivatesIt()
     TForm1 board;
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board, WineWait));
-    QCOMPARE(board.ImeName, ToBig5(ProductName));
-    QVERIFY(board.ImeMode == TImeMode::imOpen);
+    QCOMPARE(board.ImeName(), ToBig5(ProductName));
+    QVERIFY(board.ImeMode() == TImeMode::imOpen);
     // The board goes on working with its input method set.
     QTest::keyClick(&board, Qt::Key_3);
-    QVERIFY(board.Shapes[2]->isVisible());
-    QVERIFY(!board.Shapes[3]->isVisible());
+    QVERIFY(board.Controls().Shapes[2]->isVisible());
+    QVERIFY(!board.Controls().Shapes[3]->isVisible());
 }
 
 void InputMethodsTest::theWindowsInputMethodIsOpened()
@@ -210,7 +210,7 @@ void InputMethodsTest::theStartLayoutComesBackWhenTheBoardLosesTheFront()
     board.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&board, WineWait));
     // The first of the three in name order.
-    QCOMPARE(board.ImeName, ToBig5(AlphaName));
+    QCOMPARE(board.ImeName(), ToBig5(AlphaName));
     QTRY_COMPARE_WITH_TIMEOUT(GetKeyboardLayout(0), Alpha, WineWait);
 
     QWidget other;

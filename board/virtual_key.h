@@ -13,6 +13,7 @@ constexpr int Digit0 = 48;  // '0' to '9': 48 to 57
 constexpr int LetterA = 65; // 'A' to 'Z': 65 to 90
 constexpr int Numpad0 = 96; // keypad digits: 96 to 105
 constexpr int F1 = 112;     // F1 to F24: 112 to 135
+constexpr int F4 = F1 + 3;
 } // namespace VirtualKeys
 
 // The virtual-key code of a key press: digits, letters, keypad digits, the

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "board/monitor_covers.h"
+#include "keep_in/monitor_covers.h"
 
-#include "board/screen_changes.h"
+#include "keep_in/screen_changes.h"
 #include "platform/cover_window.h"
 
 #include <QGuiApplication>

@@ -1,14 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/keyboard_hold.h"
+#include "keep_in/keyboard_hold.h"
 
 #include "platform/keyboard_log.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
-
-Q_LOGGING_CATEGORY(keyboardLog, "pindoro.keyboard", QtWarningMsg)
 
 namespace
 {

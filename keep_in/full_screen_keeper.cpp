@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "board/screen_cover.h"
+#include "keep_in/full_screen_keeper.h"
 
-#include "board/screen_changes.h"
+#include "keep_in/screen_changes.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -39,18 +39,14 @@ bool Covers(const QRect& window, const QRect& screen, qreal ratio)
 
 } // namespace
 
-ScreenCover::ScreenCover(QWidget* window)
+FullScreenKeeper::FullScreenKeeper(QWidget* window)
     : QObject(window), window_(window), changes_(new ScreenChanges(this))
 {
-    connect(changes_, &ScreenChanges::settled, this, &ScreenCover::Cover);
-}
-
-void ScreenCover::FollowWindow()
-{
+    connect(changes_, &ScreenChanges::settled, this, [this] { CoverScreen(*window_); });
     window_->installEventFilter(this);
 }
 
-bool ScreenCover::eventFilter(QObject* watched, QEvent* event)
+bool FullScreenKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_) {
         switch (event->type()) {
@@ -68,18 +64,18 @@ bool ScreenCover::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void ScreenCover::Cover()
+void CoverScreen(QWidget& window)
 {
-    QScreen* screen = window_->screen();
+    QScreen* screen = window.screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const Qt::WindowStates state = window_->windowState();
-    if (window_->isVisible() && !(state & (Qt::WindowMinimized | Qt::WindowFullScreen)))
-        window_->setWindowState(state | Qt::WindowFullScreen);
+    const Qt::WindowStates state = window.windowState();
+    if (window.isVisible() && !(state & (Qt::WindowMinimized | Qt::WindowFullScreen)))
+        window.setWindowState(state | Qt::WindowFullScreen);
     if (!screen)
         return;
     const QPlatformScreen* device = screen->handle();
-    const QWindow* shown = window_->windowHandle();
+    const QWindow* shown = window.windowHandle();
     const QPlatformWindow* native = shown ? shown->handle() : nullptr;
     const qreal ratio = screen->devicePixelRatio();
     if (device && native && Covers(native->geometry(), device->geometry(), ratio))
@@ -89,6 +85,6 @@ void ScreenCover::Cover()
         covering.setSize(QSize(Reaching(device->geometry().width(), ratio),
                                Reaching(device->geometry().height(), ratio)));
     }
-    if (window_->geometry() != covering)
-        window_->setGeometry(covering);
+    if (window.geometry() != covering)
+        window.setGeometry(covering);
 }

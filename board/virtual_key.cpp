@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "board/key_map.h"
+#include "board/virtual_key.h"
 
 #include "platform/key_layout.h"
 
@@ -11,38 +11,26 @@
 namespace
 {
 
-// The digit of the main keyboard row a native scan code stands for, or -1.
-int MainRowDigit(quint32 scanCode)
+// The digit of the main keyboard row a set-1 scan code stands for, or -1:
+// 1 to 9 are 0x02 to 0x0A, 0 is 0x0B.
+int MainRowDigit(unsigned scanCode)
 {
-#ifdef _WIN32
-    // Set-1 scan codes: 1 to 9 are 0x02 to 0x0A, 0 is 0x0B.
-    constexpr quint32 first = 0x02;
-#else
-    // XKB key codes (evdev + 8), as X11 and Wayland report them.
-    constexpr quint32 first = 10;
-#endif
+    constexpr unsigned first = 0x02;
     if (scanCode < first || scanCode > first + 9)
         return -1;
     return int((scanCode - first + 1) % 10);
 }
 
-// The letter the US layout gives the key with a native scan code, or 0.
-int UsLetter(quint32 scanCode)
+// The letter the US layout gives the key with a set-1 scan code, or 0.
+int UsLetter(unsigned scanCode)
 {
-#ifndef _WIN32
-    // XKB key codes are the set-1 scan codes plus 8.
-    constexpr quint32 offset = 8;
-    if (scanCode < offset)
-        return 0;
-    scanCode -= offset;
-#endif
     struct Row {
-        quint32 first;
+        unsigned first;
         const char* letters;
     };
     constexpr Row rows[] = {{0x10, "QWERTYUIOP"}, {0x1E, "ASDFGHJKL"}, {0x2C, "ZXCVBNM"}};
     for (const Row& row : rows) {
-        const quint32 length = quint32(std::char_traits<char>::length(row.letters));
+        const auto length = unsigned(std::char_traits<char>::length(row.letters));
         if (scanCode >= row.first && scanCode < row.first + length)
             return row.letters[scanCode - row.first];
     }
@@ -56,23 +44,6 @@ bool NonLatinLetter(int key)
         return false;
     const auto c = char32_t(key);
     return QChar::isLetter(c) && QChar::script(c) != QChar::Script_Latin;
-}
-
-// AltGr, which Windows reports as Ctrl+Alt. On X it is the group switch
-// where the layout's third level shares a modifier with Mode_switch, as most
-// do; elsewhere (Canadian multilingual, Neo) Qt names no modifier for it,
-// and the third and fifth levels' own modifiers, Mod5 and Mod3, tell.
-bool AltGrHeld(const QKeyEvent& event)
-{
-#ifdef _WIN32
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    return (modifiers & Qt::ControlModifier) && (modifiers & Qt::AltModifier);
-#else
-    constexpr quint32 Mod3 = 0x20;
-    constexpr quint32 Mod5 = 0x80;
-    return (event.modifiers() & Qt::GroupSwitchModifier) ||
-           (event.nativeModifiers() & (Mod3 | Mod5));
-#endif
 }
 
 // A Latin letter beyond A to Z, such as the İ that Shift gives the Turkish i key.
@@ -108,7 +79,7 @@ int VirtualKeyCode(const QKeyEvent& event)
             return VirtualKeys::Numpad0 + (key - Qt::Key_0);
         return 0;
     }
-    const int digit = MainRowDigit(event.nativeScanCode());
+    const int digit = MainRowDigit(Set1ScanCode(event));
     if (digit >= 0)
         return VirtualKeys::Digit0 + digit;
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -118,7 +89,7 @@ int VirtualKeyCode(const QKeyEvent& event)
     // Where the layout's letters are no Latin ones, a letter key is named by
     // its place, as the US layout names it.
     if (NonLatinLetter(key)) {
-        if (const int letter = UsLetter(event.nativeScanCode()))
+        if (const int letter = UsLetter(Set1ScanCode(event)))
             return letter;
     }
     if (key == Qt::Key_Space)

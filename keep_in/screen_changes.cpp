@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "board/screen_changes.h"
+#include "keep_in/screen_changes.h"
 
 #include <QGuiApplication>
 #include <QScreen>
