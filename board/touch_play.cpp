@@ -117,6 +117,7 @@ void TouchPlay::Touch(QTouchEvent& event)
 
 void TouchPlay::Land(const QEventPoint& point)
 {
+    const TForm1Controls& controls = board_->Controls();
     if (Finger* again = Find(point.id()))
         Forget(*again);
     if (int(fingers_.size()) >= MaxFingers)
@@ -125,12 +126,11 @@ void TouchPlay::Land(const QEventPoint& point)
     finger.id = point.id();
     finger.landedAt = point.position();
     QWidget* hit = board_->childAt(finger.landedAt.toPoint());
-    const auto played =
-        std::find(board_->Controls().Shapes.begin(), board_->Controls().Shapes.end(), hit);
+    const auto played = std::find(controls.Shapes.begin(), controls.Shapes.end(), hit);
     if (Panel* edge = EdgeOf(hit)) {
         finger.role = Finger::Role::Edge;
         finger.edge = edge;
-    } else if (played != board_->Controls().Shapes.end()) {
+    } else if (played != controls.Shapes.end()) {
         Shape* shape = *played;
         finger.role = Finger::Role::Shape;
         finger.shape = shape;
@@ -196,22 +196,23 @@ void TouchPlay::Recolour(Finger& finger)
 
 void TouchPlay::ChooseAt(const Panel* edge, QPointF at)
 {
+    const TForm1Controls& controls = board_->Controls();
     QWidget* item = board_->childAt(at.toPoint());
     if (!edge || !item || item == edge || !edge->isAncestorOf(item))
         return;
-    if (item->parentWidget() == board_->Controls().NPanel)
+    if (item->parentWidget() == controls.NPanel)
         board_->NPanelClick(item);
-    else if (item->parentWidget() == board_->Controls().CPanel)
+    else if (item->parentWidget() == controls.CPanel)
         board_->CPanelClick(item);
-    else if (item == board_->Controls().ShapeSquare)
+    else if (item == controls.ShapeSquare)
         board_->ShapeSquareMouseUp();
-    else if (item == board_->Controls().ShapeRoundSquare)
+    else if (item == controls.ShapeRoundSquare)
         board_->ShapeRoundSquareMouseUp();
-    else if (item == board_->Controls().ShapeCircle)
+    else if (item == controls.ShapeCircle)
         board_->ShapeCircleMouseUp();
-    else if (item == board_->Controls().BtnInitialize)
+    else if (item == controls.BtnInitialize)
         board_->BtnInitializeClick();
-    else if (item == board_->Controls().BtnChangeColor)
+    else if (item == controls.BtnChangeColor)
         board_->BtnChangeColorClick();
 }
 
@@ -230,9 +231,9 @@ void TouchPlay::timerEvent(QTimerEvent* event)
 
 Panel* TouchPlay::EdgeOf(const QWidget* widget) const
 {
+    const TForm1Controls& controls = board_->Controls();
     for (; widget && widget != board_; widget = widget->parentWidget()) {
-        for (Panel* edge :
-             {board_->Controls().NPanel, board_->Controls().CPanel, board_->Controls().SPanel}) {
+        for (Panel* edge : {controls.NPanel, controls.CPanel, controls.SPanel}) {
             if (widget == edge)
                 return edge;
         }
@@ -242,13 +243,14 @@ Panel* TouchPlay::EdgeOf(const QWidget* widget) const
 
 Panel* TouchPlay::EdgePanel(QPointF at, QSizeF diameters) const
 {
+    const TForm1Controls& controls = board_->Controls();
     switch (EdgeWithinReach(at, diameters, board_->size())) {
     case BoardEdge::Left:
-        return board_->Controls().NPanel;
+        return controls.NPanel;
     case BoardEdge::Right:
-        return board_->Controls().CPanel;
+        return controls.CPanel;
     case BoardEdge::Top:
-        return board_->Controls().SPanel;
+        return controls.SPanel;
     case BoardEdge::None:
         break;
     }
@@ -257,11 +259,12 @@ Panel* TouchPlay::EdgePanel(QPointF at, QSizeF diameters) const
 
 void TouchPlay::Open(Panel* edge)
 {
-    if (edge == board_->Controls().NPanel)
+    const TForm1Controls& controls = board_->Controls();
+    if (edge == controls.NPanel)
         board_->NPanelMouseMove();
-    else if (edge == board_->Controls().CPanel)
+    else if (edge == controls.CPanel)
         board_->CPanelMouseMove();
-    else if (edge == board_->Controls().SPanel)
+    else if (edge == controls.SPanel)
         board_->SPanelMouseMove();
 }
 
