@@ -70,6 +70,8 @@ public:
     void AdvanceColors();
     void Arrange(int offset);
     void SetShapeKind(TShapeType kind);
+    // One shape, as a right-click turns it: its next colour in the ring.
+    void TurnToNextColor(Shape* shape);
 
     // What the operations say and paint; neither speaks.
     static Text NumberText(int n);    // the Chinese reading of `n`

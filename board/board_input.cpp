@@ -99,15 +99,9 @@ void TForm1::BtnChangeColorClick()
 void TForm1::Shape1MouseDown(Shape* sender, Qt::MouseButton button, int x, int y)
 {
     BringToFront(sender);
-    if (button == Qt::RightButton) {
-        const TColor next = NextColor(sender->brushColor());
-        Speak(BoardState::TurnText(next));
-        sender->setBrushColor(next);
-        sender->setPenColor(next);
-        return;
-    }
-    // A shape a finger drags is not taken from it.
-    if (!touch_->Drags(sender))
+    if (button == Qt::RightButton)
+        TurnToNextColor(sender);
+    else if (!touch_->Drags(sender)) // a shape a finger drags is not taken from it
         drag_.Begin(sender, button, QPoint(x, y));
 }
 

@@ -49,6 +49,13 @@ void TForm1::AdvanceColors()
         SetColor(shape, NextColor(shape->brushColor()));
 }
 
+void TForm1::TurnToNextColor(Shape* shape)
+{
+    const TColor next = NextColor(shape->brushColor());
+    Speak(BoardState::TurnText(next));
+    SetColor(shape, next);
+}
+
 void TForm1::Arrange(int offset)
 {
     Speak(PhraseText(Phrase::BackToStart));
