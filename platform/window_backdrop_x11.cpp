@@ -23,3 +23,6 @@ void SetWindowBackdrop(QWidget* window, QRgb colour, QSize drawn)
     xcb_clear_area(connection, 0, id, 0, int16_t(drawn.height()), 0, 0);
     xcb_flush(connection);
 }
+
+// The X server paints a window's background itself.
+void PaintWindowBackdrop(const QByteArray&, void*) {}

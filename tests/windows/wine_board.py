@@ -22,6 +22,11 @@ started (DISPLAY) in the prefix it made (WINEPREFIX).
     wine_board.py scaled --program pindoro.exe --voice govcapi.dll --work DIR
         the board at 150 % (LogPixels 144) on the 1280x1024 screen: the layout
         shrunk onto it, and the last pixel column and row open the edge panels.
+    wine_board.py edge-pixels --dpi N --program pindoro.exe --voice govcapi.dll
+                  --show window_show.exe --work DIR
+        at LogPixels N the window is the screen's rectangle exactly, its last
+        column and row drawn, and a click there is a click on the control
+        beside it; so again once another program has moved or minimised it.
 (The setup program's scenarios, in wine_setup.py, use its Prefix and Board.)
 
 Input goes in through xdotool, the screen comes back through ImageMagick's
@@ -179,18 +184,11 @@ class Board:
         def geometry():
             return geometry_of(x("xwininfo", "-id", wid))
 
+        # The screen's rectangle exactly, at every scale: neither a device
+        # pixel short of it nor one over a neighbouring monitor.
         want = (0, 0, self.width, self.height)
-
-        def covers(seen):
-            if not scaled:
-                return seen == want
-            # The smallest logical size that reaches the screen's last pixel
-            # may reach past it, by less than a logical pixel.
-            spare = 1 if scaled is True else -(-scaled // 1)
-            return seen[:2] == (0, 0) and all(0 <= seen[k] - want[k] <= spare for k in (2, 3))
-
         try:
-            wait_for("the window to cover the screen", lambda: covers(geometry()))
+            wait_for("the window to cover the screen", lambda: geometry() == want)
         except Failure:
             raise Failure("window geometry %s, expected %s" % (geometry(), want))
         print("ok: window %s covers the %dx%d screen: %s" % (wid, self.width, self.height, geometry()),
@@ -314,15 +312,44 @@ def scenario_scaled(args, prefix):
     board.quit()
 
 
+EDGE_DARK = (160, 160, 160)  # the edge strips' dark edge line
+
+
+def expect_edges_drawn(board, step):
+    """The last column is the right strip's (its dark edge line, or its fill
+    where the scale rounds the line off it); the last row is the board's or
+    a shape's, none of them black at the start. Never what the window would
+    leave undrawn, which Wine shows black."""
+    w, h = board.width, board.height
+    wrong = []
+
+    def drawn():
+        board.alive()
+        px = grab()
+        wrong[:] = ["(%d, %d) %s" % (w - 1, y, px(w - 1, y))
+                    for y in (h // 4, h // 2, 3 * h // 4) if px(w - 1, y) not in (EDGE_DARK, PEACH)]
+        wrong.extend("(%d, %d) black" % (x_, h - 1)
+                     for x_ in (w // 3, w // 2, 2 * w // 3) if px(x_, h - 1) == (0, 0, 0))
+        return not wrong
+
+    try:
+        wait_for(step, drawn)
+    except Failure:
+        raise Failure("%s: %s" % (step, ", ".join(wrong)))
+    print("ok: " + step, flush=True)
+
+
 def scenario_edge_pixels(args, prefix):
     """At one of Windows' display scales (LogPixels --dpi) the window covers
-    the screen to its last device pixel, and a click there, on an edge
-    strip's own edge line, goes to the swatch, number or button beside it."""
+    the screen to its last device pixel, drawn, and a click there, on an edge
+    strip's own edge line, goes to the swatch, number or button beside it;
+    moved and minimised by another program, it comes back so."""
     prefix.place_voice(args.voice)
     if prefix.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
                   "REG_DWORD", "/d", str(args.dpi), "/f") != 0:
         raise Failure("could not set LogPixels %d" % args.dpi)
     scale = args.dpi / 96
+    show = os.path.abspath(args.show)
     board = Board(prefix, os.path.abspath(args.program))
     board.started(scaled=scale, corners=False)
     w, h = board.width, board.height
@@ -330,14 +357,19 @@ def scenario_edge_pixels(args, prefix):
     bare = (w // 2, h // 2)
     inside_right = w - 1 - int(lay.dev(40))
     x("xdotool", "mousemove", *map(str, bare))
-    for k in (0, 10):  # along the last column, the colours kept open
+    expect_edges_drawn(board, "the last column and row drawn")
+
+    def click_last_column(k, step=""):
         name, colour, _ = PALETTE[k]
         y = int((k + 0.5) * h / 11)
         x("xdotool", "mousemove", str(w - 1), str(y))
-        board.expect_screen("the pointer at x = %d opens the colours" % (w - 1),
+        board.expect_screen(step + "the pointer at x = %d opens the colours" % (w - 1),
                             [(inside_right, y, colour)])
         x("xdotool", "click", "1")
-        board.expect_calls("click at x = %d beside %s" % (w - 1, name), say(name))
+        board.expect_calls(step + "click at x = %d beside %s" % (w - 1, name), say(name))
+
+    for k in (0, 10):  # along the last column, the colours kept open
+        click_last_column(k)
     x("xdotool", "mousemove", *map(str, bare))
     x("xdotool", "mousemove", "0", str(h - 1))
     board.expect_screen("the pointer at y = %d opens the numbers" % (h - 1),
@@ -351,6 +383,24 @@ def scenario_edge_pixels(args, prefix):
                         [(int(bl + bw / 2), int(bt + bh - 3 * scale), PEACH)])
     x("xdotool", "click", "1")
     board.expect_calls("click at y = 0 above 全部變一個顏色", say(CHANGE_WORD))
+
+    # Another program's hand: each time back over the whole screen.
+    want = {"iconic": False, "foreground": True, "rect": (0, 0, w, h)}
+    for step, hand in [("moved", lambda: x("xdotool", "windowmove", board.window, "200", "150")),
+                       ("minimised", lambda: subprocess.run(["wine", show, "minimise"],
+                                                            env=prefix.env, check=True,
+                                                            capture_output=True))]:
+        x("xdotool", "mousemove", *map(str, bare))
+        hand()
+        try:
+            wait_for("the board back over the screen", lambda: board_state(prefix, show) == want)
+        except Failure:
+            raise Failure("%s: the board is %s, expected %s"
+                          % (step, board_state(prefix, show), want))
+        print("ok: %s by another program, the board is back over the whole screen" % step,
+              flush=True)
+        expect_edges_drawn(board, step + ": the last column and row drawn")
+        click_last_column(5, step + ": ")
     board.quit()
 
 
@@ -639,7 +689,7 @@ def main():
     parser.add_argument("--voice", required=True)
     parser.add_argument("--launcher", help="what starts the board minimised")
     parser.add_argument("--watch", help="key_watch.exe (keys)")
-    parser.add_argument("--show", help="window_show.exe (keys)")
+    parser.add_argument("--show", help="window_show.exe (keys, edge-pixels)")
     parser.add_argument("--send", help="key_send.exe (keys)")
     parser.add_argument("--work", required=True)
     parser.add_argument("--dpi", type=int, default=96, help="LogPixels, for edge-pixels")
