@@ -326,8 +326,8 @@ def expect_edges_drawn(board, step):
     def drawn():
         board.alive()
         px = grab()
-        wrong[:] = ["(%d, %d) %s" % (w - 1, y, px(w - 1, y))
-                    for y in (h // 4, h // 2, 3 * h // 4) if px(w - 1, y) not in (EDGE_DARK, PEACH)]
+        wrong[:] = ["(%d, %d) %s" % (w - 1, y, px(w - 1, y)) for y in (h // 4, h // 2, 3 * h // 4)
+                    if px(w - 1, y) not in (EDGE_DARK, PEACH)]
         wrong.extend("(%d, %d) black" % (x_, h - 1)
                      for x_ in (w // 3, w // 2, 2 * w // 3) if px(x_, h - 1) == (0, 0, 0))
         return not wrong
