@@ -29,12 +29,11 @@ bool Capture::Start()
 {
     if (running_)
         return true;
-    CaptureHandle device = OpenCaptureDevice();
-    if (!device)
-        return false;
     if (thread_.joinable())
         thread_.join();
-    device_ = std::move(device);
+    device_ = OpenCaptureDevice();
+    if (!device_)
+        return false;
     samples_.clear();
     stop_ = false;
     running_ = true;
@@ -74,15 +73,16 @@ void Capture::Run()
                 break;
         }
     }
-    device_.reset();
+    // Told before the device is closed: closing one whose server stopped
+    // answering waits for the server's client timeout, half a minute. The
+    // next start joins this thread.
     QMetaObject::invokeMethod(
         this, [this, failure] { Finish(failure); }, Qt::QueuedConnection);
+    device_.reset();
 }
 
 void Capture::Finish(Failure failure)
 {
-    if (thread_.joinable())
-        thread_.join();
     running_ = false;
     emit finished(samples_, failure);
 }

@@ -23,7 +23,7 @@ pipewire_packages=(pipewire pipewire-bin wireplumber pipewire-pulse pipewire-als
 pulseaudio_packages=(pulseaudio pulseaudio-utils libasound2-plugins libespeak-ng1 espeak-ng-data)
 
 [ -f "$build/CMakeCache.txt" ] || cmake --preset "${build#build-}" >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target sound_check >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target sound_check recorder_server_test >/dev/null
 
 work=$(mktemp -d /tmp/pindoro-sound.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -48,5 +48,18 @@ for server in "${servers[@]}"; do
   echo "$server: $ok of ${#scenarios[@]} scenarios passed in $((SECONDS - started)) s"
   rm -rf "$root"
 done
+# The recorder on this machine, recording from the PulseAudio root's source
+# through its socket; the server frozen and killed under a take.
+if [[ " ${servers[*]} " == *" pulseaudio "* ]]; then
+  if QT_QPA_PLATFORM=offscreen timeout -k 5 180 tests/recorder/pulse-source.sh \
+    "$build/tests/recorder_server_test" >"$work/recorder.log" 2>&1; then
+    passed=$((passed + 1))
+    echo "recorder from a pulseaudio source: passed"
+  else
+    failed=$((failed + 1))
+    tail -n 30 "$work/recorder.log"
+    echo "recorder from a pulseaudio source: failed"
+  fi
+fi
 echo "sound: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,168 @@
+// SPDX-FileCopyrightText: 2026 Tessivar <pindoro@tessivar.example>
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The recorder's window recording from a sound server's source, as from a
+// microphone: pulse-source.sh gives a server whose default source hears what
+// is played to its default sink, at the pace of its clock. The "parent"
+// speaks through the default output device; a file the test makes kills the
+// server under a recording. Built for Linux (ALSA's default device) and for
+// Windows (waveIn and waveOut under Wine's pulse driver).
+
+#include "govcapi/loudness.h"
+#include "govcapi/recording_format.h"
+#include "govcapi/wav_file.h"
+#include "recorder/level_meter.h"
+#include "recorder/recorder_window.h"
+#include "recorder/sample_player.h"
+#include "wav_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace
+{
+
+constexpr int Rate = govcapi::RecordingSampleRate;
+constexpr int SaveLimitMs = 30000;
+// A capture stream of a server starts a little after its device opens.
+constexpr int StreamStartsMs = 500;
+
+std::vector<std::int16_t> Scaled(std::vector<std::int16_t> samples, double gain)
+{
+    for (std::int16_t& s : samples)
+        s = std::int16_t(s * gain);
+    return samples;
+}
+
+// Sends `signal` to the server, through pulse-source.sh. Under Wine a Unix
+// path is one on drive Z:.
+bool SignalServer(const QString& signal)
+{
+    QString folder = qEnvironmentVariable("PULSE_SOURCE_SIGNALS");
+#ifdef _WIN32
+    folder.prepend(QStringLiteral("Z:"));
+#endif
+    return QFile(folder + "/" + signal).open(QIODevice::WriteOnly);
+}
+
+} // namespace
+
+class RecorderServerTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString folder;
+    std::unique_ptr<RecorderWindow> window;
+    SamplePlayer parent;
+
+    template <typename T> T* Find(const char* name) { return window->findChild<T*>(name); }
+    QString Status() { return Find<QLabel>("status")->text(); }
+    QByteArray Bytes(const QString& file)
+    {
+        QFile f(folder + "/" + file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Starts recording `text`; the parent then says `voice`.
+    void StartRecording(const QString& text, const std::vector<std::int16_t>& voice)
+    {
+        QTreeWidget* list = Find<QTreeWidget>("texts");
+        const QList<QTreeWidgetItem*> items = list->findItems(text, Qt::MatchExactly, 0);
+        QCOMPARE(items.size(), 1);
+        list->setCurrentItem(items[0]);
+        Find<QLabel>("status")->setText(QStringLiteral("before"));
+        QTest::mouseClick(Find<QPushButton>("record"), Qt::LeftButton);
+        QVERIFY2(!Find<QPushButton>("record")->isEnabled(), qPrintable(Status()));
+        QTest::qWait(StreamStartsMs);
+        std::vector<std::int16_t> said(std::size_t(Rate / 5), 0);
+        said.insert(said.end(), voice.begin(), voice.end());
+        parent.Play(std::move(said));
+    }
+    bool Told()
+    {
+        return Status() != QLatin1String("before") && Find<QPushButton>("record")->isEnabled();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QVERIFY2(!qEnvironmentVariableIsEmpty("PULSE_SOURCE_SIGNALS"),
+                 "run by tests/recorder/pulse-source.sh");
+        folder = dir.filePath("voice");
+        window = std::make_unique<RecorderWindow>(folder);
+        window->show();
+    }
+    void cleanupTestCase()
+    {
+        parent.Stop();
+        window.reset();
+    }
+
+    // Heard from the server's source: the parent's words whole, trimmed and
+    // brought to the voice's loudness; the take ended by the silence after.
+    void recordsFromTheServersSource()
+    {
+        const std::vector<std::int16_t> voice = Scaled(testing::Signature(7, 0.8), 0.3);
+        StartRecording(QStringLiteral("紅色"), voice);
+        QTRY_VERIFY_WITH_TIMEOUT(Told(), SaveLimitMs);
+        QCOMPARE(Status(), QStringLiteral("The recording of “紅色” is saved."));
+        QVERIFY(Find<LevelMeter>("level")->loudest() > -40);
+        const std::vector<std::int16_t> saved =
+            govcapi::ParseWav(Bytes("hong2-se4.wav").toStdString()).samples;
+        QVERIFY2(saved.size() > voice.size() && saved.size() < voice.size() + Rate / 4,
+                 qPrintable(QString::number(saved.size())));
+        const double found = testing::BestCorrelation(saved, voice);
+        QVERIFY2(found > 0.95, qPrintable(QString::number(found)));
+        const double level = govcapi::SoundingLevelDbfs(saved.data(), saved.size(), Rate);
+        QVERIFY2(std::abs(level - govcapi::SpeechLoudnessDbfs) < 1.0,
+                 qPrintable(QString::number(level)));
+    }
+
+    // The server stops answering, or dies, while the parent is talking: the
+    // window says so, keeps the earlier recording and leaves no part of the
+    // new one behind.
+    void deviceFailsWhileRecording_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("server frozen") << QStringLiteral("STOP");
+        QTest::newRow("server gone") << QStringLiteral("KILL");
+    }
+    void deviceFailsWhileRecording()
+    {
+        QFETCH(QString, signal);
+        const QByteArray earlier = Bytes("hong2-se4.wav");
+        QVERIFY(!earlier.isEmpty());
+        StartRecording(QStringLiteral("紅色"), Scaled(testing::Signature(9, 8.0), 0.3));
+        QTRY_VERIFY_WITH_TIMEOUT(Find<LevelMeter>("level")->loudest() > -40, SaveLimitMs);
+        QVERIFY(SignalServer(signal));
+        QTRY_VERIFY_WITH_TIMEOUT(Told(), SaveLimitMs);
+        QCOMPARE(Status(), QStringLiteral("The microphone stopped while recording: nothing was "
+                                          "saved, the earlier recording is kept."));
+        QCOMPARE(Bytes("hong2-se4.wav"), earlier);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"hong2-se4.wav", "index.txt"}));
+        if (signal == QLatin1String("STOP"))
+            QVERIFY(SignalServer(QStringLiteral("CONT")));
+        parent.Stop();
+    }
+
+    // With the server gone, a new take finds no microphone.
+    void noServerLeftIsNoMicrophone()
+    {
+        QTest::mouseClick(Find<QPushButton>("record"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Told(), SaveLimitMs);
+        QVERIFY2(Status().startsWith(QLatin1String("No microphone was found")) ||
+                     Status().startsWith(QLatin1String("The microphone stopped")),
+                 qPrintable(Status()));
+        QVERIFY(!Bytes("hong2-se4.wav").isEmpty());
+    }
+};
+
+QTEST_MAIN(RecorderServerTest)
+#include "test_recorder_server.moc"
