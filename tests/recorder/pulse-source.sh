@@ -9,9 +9,11 @@
 # ALSA's default device reaches the server through the root's own pulse
 # plug-in, Wine's pulse driver through PULSE_SERVER; this machine's sound
 # set-up and the user's files are left as they are.
-# A file made in the folder $PULSE_SOURCE_SIGNALS, named after a signal (KILL,
-# STOP, CONT), sends it to the server and goes: the device goes away or stops
-# answering under a recording.
+# A file made in the folder $PULSE_SOURCE_SIGNALS is taken and goes: one named
+# after a signal (KILL, STOP, CONT) sends it to the server (the device goes
+# away or stops answering under a recording); one named PLAY holds raw
+# samples (16-bit, mono, 22050 Hz), which are played to the sink from here
+# (pulse_play.py): a parent speaking. Names with a dot are files being written.
 #   pulse-source.sh COMMAND [ARGS...]
 # Exits with COMMAND's status; 77 (skipped) when not root, which the root needs.
 set -euo pipefail
@@ -71,10 +73,17 @@ mkdir "$PULSE_SOURCE_SIGNALS"
 server=$(cat "$runtime/pulse/pid")
 (
   while sleep 0.05; do
-    for signal in "$PULSE_SOURCE_SIGNALS"/*; do
-      [ -e "$signal" ] || continue
-      kill "-${signal##*/}" "$server" 2>/dev/null || true
-      rm -f "$signal"
+    for request in "$PULSE_SOURCE_SIGNALS"/*; do
+      name=${request##*/}
+      [ -e "$request" ] && [[ $name != *.* ]] || continue
+      if [ "$name" = PLAY ]; then
+        said=$(mktemp "$work/said.XXXXXX")
+        mv -f "$request" "$said"
+        /usr/bin/python3 "$here/pulse_play.py" "$said" &
+      else
+        kill "-$name" "$server" 2>/dev/null || true
+        rm -f "$request"
+      fi
     done
   done
 ) &

@@ -3,16 +3,15 @@
 // The recorder's window recording from a sound server's source, as from a
 // microphone: pulse-source.sh gives a server whose default source hears what
 // is played to its default sink, at the pace of its clock. The "parent"
-// speaks through the default output device; a file the test makes kills the
-// server under a recording. Built for Linux (ALSA's default device) and for
-// Windows (waveIn and waveOut under Wine's pulse driver).
+// speaks into that sink, and the server is frozen or killed under a
+// recording, by files the test hands pulse-source.sh. Built for Linux (ALSA's
+// default device) and for Windows (waveIn under Wine's pulse driver).
 
 #include "govcapi/loudness.h"
 #include "govcapi/recording_format.h"
 #include "govcapi/wav_file.h"
 #include "recorder/level_meter.h"
 #include "recorder/recorder_window.h"
-#include "recorder/sample_player.h"
 #include "wav_fixture.h"
 
 #include <QApplication>
@@ -20,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -39,15 +39,18 @@ std::vector<std::int16_t> Scaled(std::vector<std::int16_t> samples, double gain)
     return samples;
 }
 
-// Sends `signal` to the server, through pulse-source.sh. Under Wine a Unix
-// path is one on drive Z:.
-bool SignalServer(const QString& signal)
+// Hands pulse-source.sh a request: a signal for the server, or samples to
+// play (PLAY). Written whole before it is seen; under Wine a Unix path is
+// one on drive Z:.
+bool Request(const QString& name, const QByteArray& contents = {})
 {
     QString folder = qEnvironmentVariable("PULSE_SOURCE_SIGNALS");
 #ifdef _WIN32
     folder.prepend(QStringLiteral("Z:"));
 #endif
-    return QFile(folder + "/" + signal).open(QIODevice::WriteOnly);
+    QSaveFile file(folder + "/" + name);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() &&
+           file.commit();
 }
 
 } // namespace
@@ -59,7 +62,6 @@ class RecorderServerTest : public QObject
     QTemporaryDir dir;
     QString folder;
     std::unique_ptr<RecorderWindow> window;
-    SamplePlayer parent;
 
     template <typename T> T* Find(const char* name) { return window->findChild<T*>(name); }
     QString Status() { return Find<QLabel>("status")->text(); }
@@ -81,7 +83,9 @@ class RecorderServerTest : public QObject
         QTest::qWait(StreamStartsMs);
         std::vector<std::int16_t> said(std::size_t(Rate / 5), 0);
         said.insert(said.end(), voice.begin(), voice.end());
-        parent.Play(std::move(said));
+        QVERIFY(
+            Request(QStringLiteral("PLAY"), QByteArray(reinterpret_cast<const char*>(said.data()),
+                                                       qsizetype(said.size() * 2))));
     }
     bool Told()
     {
@@ -98,11 +102,7 @@ private slots:
         window = std::make_unique<RecorderWindow>(folder);
         window->show();
     }
-    void cleanupTestCase()
-    {
-        parent.Stop();
-        window.reset();
-    }
+    void cleanupTestCase() { window.reset(); }
 
     // Heard from the server's source: the parent's words whole, trimmed and
     // brought to the voice's loudness; the take ended by the silence after.
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(!earlier.isEmpty());
         StartRecording(QStringLiteral("紅色"), Scaled(testing::Signature(9, 8.0), 0.3));
         QTRY_VERIFY_WITH_TIMEOUT(Find<LevelMeter>("level")->loudest() > -40, SaveLimitMs);
-        QVERIFY(SignalServer(signal));
+        QVERIFY(Request(signal));
         QTRY_VERIFY_WITH_TIMEOUT(Told(), SaveLimitMs);
         QCOMPARE(Status(), QStringLiteral("The microphone stopped while recording: nothing was "
                                           "saved, the earlier recording is kept."));
@@ -148,8 +148,7 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"hong2-se4.wav", "index.txt"}));
         if (signal == QLatin1String("STOP"))
-            QVERIFY(SignalServer(QStringLiteral("CONT")));
-        parent.Stop();
+            QVERIFY(Request(QStringLiteral("CONT")));
     }
 
     // With the server gone, a new take finds no microphone.
