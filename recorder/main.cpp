@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pindoro-recorder: a family records the board's texts in its own voice.
 
+#include "platform/one_board.h"
 #include "recorder/recorder_window.h"
 #include "recorder/voice_folder.h"
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Qt otherwise warns of a missing runtime folder and makes one itself.
+    ProvideRuntimeFolder();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pindoro-recorder"));
     QApplication::setDesktopFileName(QStringLiteral("com.tessivar.Pindoro.Recorder"));

@@ -6,7 +6,9 @@
 #include "govcapi/audio_output.h"
 #include "govcapi/recording_format.h"
 #include "govcapi/speaker.h"
+#include "recorder/characters_font.h"
 #include "recorder/level_meter.h"
+#include "recorder/pinyin_marks.h"
 #include "recorder/recorder_strings.h"
 #include "recorder/take.h"
 
@@ -62,8 +64,11 @@ RecorderWindow::RecorderWindow(const QString& folder, QWidget* parent)
     list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     list_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     list_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    for (const SpokenText& text : texts_)
-        new QTreeWidgetItem(list_, {text.characters, text.pinyin, QString()});
+    const QFont characters = CharactersFont(list_->font());
+    for (const SpokenText& text : texts_) {
+        auto* item = new QTreeWidgetItem(list_, {text.characters, ToneMarked(text.pinyin), {}});
+        item->setFont(0, characters);
+    }
     meter_->setObjectName(QStringLiteral("level"));
     status_->setObjectName(QStringLiteral("status"));
     status_->setWordWrap(true);

@@ -36,7 +36,7 @@ trap cleanup EXIT
 
 debian_root_make "$work/root" pulseaudio pulseaudio-utils libasound2-plugins libespeak-ng1 \
   espeak-ng-data >/dev/null
-mkdir -p -m 0700 "$runtime/pulse"
+mkdir -p "$runtime/pulse" && chmod 0700 "$runtime" "$runtime/pulse"
 cat >"$runtime/default.pa" <<'PA'
 load-module module-native-protocol-unix auth-anonymous=1 socket=/run/pindoro/native
 load-module module-null-sink sink_name=parent format=s16le rate=22050 channels=1 channel_map=mono
@@ -75,7 +75,7 @@ server=$(cat "$runtime/pulse/pid")
   while sleep 0.05; do
     for request in "$PULSE_SOURCE_SIGNALS"/*; do
       name=${request##*/}
-      [ -e "$request" ] && [[ $name != *.* ]] || continue
+      if [ ! -e "$request" ] || [[ $name == *.* ]]; then continue; fi
       if [ "$name" = PLAY ]; then
         said=$(mktemp "$work/said.XXXXXX")
         mv -f "$request" "$said"

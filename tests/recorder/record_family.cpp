@@ -7,6 +7,7 @@
 // by the harness under Wine (whose waveIn reads ALSA's default device).
 //   record_family WORK_FOLDER TEXT=SEED...
 
+#include "recorder/pinyin_marks.h"
 #include "recorder/recorder_window.h"
 #include "recorder/voice_folder.h"
 #include "wav_fixture.h"
@@ -55,7 +56,7 @@ bool Record(RecorderWindow& window, const QString& text)
     // command line cannot carry Chinese characters.
     QList<QTreeWidgetItem*> items = list->findItems(text, Qt::MatchExactly, 0);
     if (items.isEmpty())
-        items = list->findItems(QString(text).replace('-', ' '), Qt::MatchExactly, 1);
+        items = list->findItems(ToneMarked(QString(text).replace('-', ' ')), Qt::MatchExactly, 1);
     if (items.size() != 1)
         return false;
     list->setCurrentItem(items[0]);
