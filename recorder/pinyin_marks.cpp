@@ -34,15 +34,15 @@ bool IsVowel(QChar c)
 
 // The vowel that carries the mark: a or e where there is one, the o of
 // "ou", else the last vowel.
-int MarkedVowel(const QString& syllable)
+qsizetype MarkedVowel(const QString& syllable)
 {
     for (const char16_t first : {u'a', u'e'}) {
-        if (const int at = syllable.indexOf(QChar(first)); at >= 0)
+        if (const qsizetype at = syllable.indexOf(QChar(first)); at >= 0)
             return at;
     }
-    if (const int at = syllable.indexOf(QStringLiteral("ou")); at >= 0)
+    if (const qsizetype at = syllable.indexOf(QStringLiteral("ou")); at >= 0)
         return at;
-    for (int at = int(syllable.size()) - 1; at >= 0; --at) {
+    for (qsizetype at = syllable.size() - 1; at >= 0; --at) {
         if (IsVowel(syllable[at]))
             return at;
     }
@@ -56,7 +56,7 @@ QString Marked(const QString& word)
         return word;
     // "v" is how a keyboard writes ü.
     QString syllable = word.chopped(1).replace(QChar(u'v'), QChar(u'ü'));
-    const int at = tone == 5 ? -1 : MarkedVowel(syllable);
+    const qsizetype at = tone == 5 ? -1 : MarkedVowel(syllable);
     if (at < 0)
         return syllable;
     for (const Marks& marks : Vowels) {
