@@ -12,6 +12,7 @@
 #include "govcapi/wav_file.h"
 #include "recorder/level_meter.h"
 #include "recorder/recorder_window.h"
+#include "recorder/take.h"
 #include "wav_fixture.h"
 
 #include <QApplication>
@@ -51,6 +52,16 @@ bool Request(const QString& name, const QByteArray& contents = {})
     QSaveFile file(folder + "/" + name);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() &&
            file.commit();
+}
+
+// How many 20 ms frames of `samples` a voice sounds in.
+int SoundingFrames(const std::vector<std::int16_t>& samples)
+{
+    constexpr std::size_t Frame = Rate / 50;
+    int sounding = 0;
+    for (std::size_t at = 0; at + Frame <= samples.size(); at += Frame)
+        sounding += LevelDbfs(samples.data() + at, Frame) >= -42.0;
+    return sounding;
 }
 
 } // namespace
@@ -122,6 +133,39 @@ private slots:
         const double level = govcapi::SoundingLevelDbfs(saved.data(), saved.size(), Rate);
         QVERIFY2(std::abs(level - govcapi::SpeechLoudnessDbfs) < 1.0,
                  qPrintable(QString::number(level)));
+    }
+
+    // The recording played back through the default output device reaches
+    // the server whole: heard again from its source, as a parent hears it.
+    void playsTheRecordingBack()
+    {
+        const std::vector<std::int16_t> saved =
+            govcapi::ParseWav(Bytes("hong2-se4.wav").toStdString()).samples;
+        QVERIFY(!saved.empty());
+        Capture listener;
+        std::vector<std::int16_t> heard;
+        bool done = false;
+        connect(&listener, &Capture::finished,
+                [&](const std::vector<std::int16_t>& samples, Capture::Failure) {
+                    heard = samples;
+                    done = true;
+                });
+        QVERIFY(listener.Start());
+        QTest::qWait(StreamStartsMs);
+        QTest::mouseClick(Find<QPushButton>("play"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(done, SaveLimitMs);
+        const int sounding = SoundingFrames(saved);
+#ifdef _WIN32
+        QEXPECT_FAIL("",
+                     "Wine 8.0's waveOut through its pulse driver: nothing of it reaches the "
+                     "sink while waveIn records",
+                     Abort);
+#endif
+        // Through ALSA's pulse plug-in the first 0.1 s or so is not heard.
+        QVERIFY2(SoundingFrames(heard) >= sounding * 8 / 10,
+                 qPrintable(QStringLiteral("%1 of %2").arg(SoundingFrames(heard)).arg(sounding)));
+        const double found = testing::BestCorrelation(heard, saved);
+        QVERIFY2(found > 0.95, qPrintable(QString::number(found)));
     }
 
     // The server stops answering, or dies, while the parent is talking: the
