@@ -30,8 +30,10 @@ namespace
 
 constexpr int Rate = govcapi::RecordingSampleRate;
 constexpr int SaveLimitMs = 30000;
-// A capture stream of a server starts a little after its device opens.
-constexpr int StreamStartsMs = 500;
+// The room's noise, far below a voice and below what a take keeps as sound:
+// heard at the meter, it shows the capture has started.
+constexpr double RoomGain = 0.003; // about -70 dBFS
+constexpr double HeardRoomDbfs = -100.0;
 
 std::vector<std::int16_t> Scaled(std::vector<std::int16_t> samples, double gain)
 {
@@ -64,6 +66,12 @@ int SoundingFrames(const std::vector<std::int16_t>& samples)
     return sounding;
 }
 
+bool Play(const std::vector<std::int16_t>& samples)
+{
+    return Request(QStringLiteral("PLAY"), QByteArray(reinterpret_cast<const char*>(samples.data()),
+                                                      qsizetype(samples.size() * 2)));
+}
+
 } // namespace
 
 class RecorderServerTest : public QObject
@@ -91,12 +99,12 @@ class RecorderServerTest : public QObject
         Find<QLabel>("status")->setText(QStringLiteral("before"));
         QTest::mouseClick(Find<QPushButton>("record"), Qt::LeftButton);
         QVERIFY2(!Find<QPushButton>("record")->isEnabled(), qPrintable(Status()));
-        QTest::qWait(StreamStartsMs);
+        // A capture stream of a server starts a while after its device opens.
+        QVERIFY(Play(Scaled(testing::Signature(3, 1.0), RoomGain)));
+        QTRY_VERIFY_WITH_TIMEOUT(Find<LevelMeter>("level")->loudest() > HeardRoomDbfs, SaveLimitMs);
         std::vector<std::int16_t> said(std::size_t(Rate / 5), 0);
         said.insert(said.end(), voice.begin(), voice.end());
-        QVERIFY(
-            Request(QStringLiteral("PLAY"), QByteArray(reinterpret_cast<const char*>(said.data()),
-                                                       qsizetype(said.size() * 2))));
+        QVERIFY(Play(said));
     }
     bool Told()
     {
@@ -136,9 +144,17 @@ private slots:
     }
 
     // The recording played back through the default output device reaches
-    // the server whole: heard again from its source, as a parent hears it.
+    // the server whole: heard again from its source, as a parent hears it;
+    // into a sink that is idle, and into one that is playing the room.
+    void playsTheRecordingBack_data()
+    {
+        QTest::addColumn<bool>("sinkIdle");
+        QTest::newRow("sink idle") << true;
+        QTest::newRow("sink busy") << false;
+    }
     void playsTheRecordingBack()
     {
+        QFETCH(bool, sinkIdle);
         const std::vector<std::int16_t> saved =
             govcapi::ParseWav(Bytes("hong2-se4.wav").toStdString()).samples;
         QVERIFY(!saved.empty());
@@ -150,18 +166,21 @@ private slots:
                     heard = samples;
                     done = true;
                 });
+        double latest = -120, loudest = -120;
+        connect(&listener, &Capture::levelChanged, [&](double level) {
+            latest = level;
+            loudest = std::max(loudest, level);
+        });
         QVERIFY(listener.Start());
-        QTest::qWait(StreamStartsMs);
+        QVERIFY(Play(Scaled(testing::Signature(3, sinkIdle ? 0.5 : 4.0), RoomGain)));
+        QTRY_VERIFY_WITH_TIMEOUT(loudest > HeardRoomDbfs, SaveLimitMs);
+        if (sinkIdle) // the room has gone quiet: nothing plays into the sink
+            QTRY_VERIFY_WITH_TIMEOUT(latest < HeardRoomDbfs, SaveLimitMs);
         QTest::mouseClick(Find<QPushButton>("play"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(done, SaveLimitMs);
         const int sounding = SoundingFrames(saved);
-#ifdef _WIN32
-        QEXPECT_FAIL("",
-                     "Wine 8.0's waveOut through its pulse driver: nothing of it reaches the "
-                     "sink while waveIn records",
-                     Abort);
-#endif
-        // Through ALSA's pulse plug-in the first 0.1 s or so is not heard.
+        // Through ALSA's pulse plug-in the first 0.1 s or so into an idle
+        // sink is not heard.
         QVERIFY2(SoundingFrames(heard) >= sounding * 8 / 10,
                  qPrintable(QStringLiteral("%1 of %2").arg(SoundingFrames(heard)).arg(sounding)));
         const double found = testing::BestCorrelation(heard, saved);
