@@ -5,7 +5,8 @@
 # WirePlumber, pipewire-pulse and pipewire-alsa) and PulseAudio 16.1, each in
 # a throwaway Debian 12 root, so this machine's own ALSA default stays as it
 # is. The roots are made once and cached (scripts/lib/debian-root.sh); the
-# programs under test are built here and copied in.
+# programs under test are built here and copied in. Then the recorder, run
+# here, records from each server's source (tests/recorder/pulse-source.sh).
 #   run-sound-tests.sh [BUILD_DIR]   (default build-test; build-NAME is configured from
 #                                    preset NAME if missing)
 # Ends with "sound: N passed, N failed"; needs root.
@@ -48,18 +49,18 @@ for server in "${servers[@]}"; do
   echo "$server: $ok of ${#scenarios[@]} scenarios passed in $((SECONDS - started)) s"
   rm -rf "$root"
 done
-# The recorder on this machine, recording from the PulseAudio root's source
-# through its socket; the server frozen and killed under a take.
-if [[ " ${servers[*]} " == *" pulseaudio "* ]]; then
-  if QT_QPA_PLATFORM=offscreen timeout -k 5 180 tests/recorder/pulse-source.sh \
-    "$build/tests/recorder_server_test" >"$work/recorder.log" 2>&1; then
+# The recorder on this machine, recording from each server's source in its
+# root through the server's socket; the server frozen and killed under a take.
+for server in "${servers[@]}"; do
+  if PULSE_SOURCE_SERVER=$server QT_QPA_PLATFORM=offscreen timeout -k 5 180 \
+    tests/recorder/pulse-source.sh "$build/tests/recorder_server_test" >"$work/recorder.log" 2>&1; then
     passed=$((passed + 1))
-    echo "recorder from a pulseaudio source: passed"
+    echo "recorder from a $server source: passed"
   else
     failed=$((failed + 1))
     tail -n 30 "$work/recorder.log"
-    echo "recorder from a pulseaudio source: failed"
+    echo "recorder from a $server source: failed"
   fi
-fi
+done
 echo "sound: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
