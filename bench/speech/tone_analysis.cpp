@@ -20,6 +20,11 @@ constexpr double SoundingBelowPeakDb = 35;
 constexpr double SyllableDipDb = 3;
 // A voiced stretch shorter than this is a consonant's, not a syllable's.
 constexpr int ShortestSyllableFrames = 8;
+// Frames this close to a spoken syllable's edges hear some of its neighbour
+// through the pitch tracker's window.
+constexpr double SpokenEdgeSeconds = 0.010;
+// Past a syllable found from the sound, frames still heard as its end.
+constexpr int FoundTailFrames = 6;
 
 struct Span {
     int begin, end; // frames [begin, end)
@@ -151,7 +156,8 @@ double Mean(const std::vector<double>& v, std::size_t from, std::size_t to)
     return to > from ? sum / double(to - from) : 0;
 }
 
-Syllable Contour(const std::vector<PitchFrame>& frames, const Span& span, double phraseLoudest)
+Syllable Contour(const std::vector<PitchFrame>& frames, const Span& span, int tail,
+                 double phraseLoudest)
 {
     std::vector<double> st;
     for (int i = span.begin; i < span.end; ++i) {
@@ -184,7 +190,7 @@ Syllable Contour(const std::vector<PitchFrame>& frames, const Span& span, double
     // A fall is voiced to its end when its loud part ends no later than its
     // voicing does.
     int lastLoud = span.begin, lastVoiced = span.begin;
-    const int limit = std::min<int>(int(frames.size()), span.end + 6);
+    const int limit = std::min<int>(int(frames.size()), span.end + tail);
     for (int i = span.begin; i < limit; ++i) {
         if (frames[i].dbfs > phraseLoudest - 20)
             lastLoud = i;
@@ -223,6 +229,24 @@ bool OnTone(const Syllable& s, const Expected& e, double low, double high)
     default: // the neutral tone, and Latin words: any contour
         return true;
     }
+}
+
+// The frames of spoken syllables, their edges left out.
+std::vector<Span> SpokenFrames(const std::vector<PitchFrame>& frames,
+                               const std::vector<SampleSpan>& spoken, int sampleRate)
+{
+    const auto frameAt = [&](double seconds) {
+        return int(std::lower_bound(frames.begin(), frames.end(), seconds,
+                                    [](const PitchFrame& f, double s) { return f.seconds < s; }) -
+                   frames.begin());
+    };
+    std::vector<Span> spans;
+    for (const SampleSpan& s : spoken) {
+        const int begin = frameAt(double(s.begin) / sampleRate + SpokenEdgeSeconds);
+        const int end = frameAt(double(s.end) / sampleRate - SpokenEdgeSeconds);
+        spans.push_back({begin, std::max(begin, end)});
+    }
+    return spans;
 }
 
 } // namespace
@@ -266,7 +290,7 @@ double Quantile(std::vector<double> values, double share)
 }
 
 Phrase Measure(const std::vector<std::int16_t>& samples, int sampleRate,
-               const std::vector<Expected>& expected)
+               const std::vector<Expected>& expected, const std::vector<SampleSpan>& spoken)
 {
     Phrase phrase;
     const std::vector<PitchFrame> frames = testing::TrackPitch(samples, sampleRate);
@@ -297,8 +321,13 @@ Phrase Measure(const std::vector<std::int16_t>& samples, int sampleRate,
     phrase.peakDbfs = peak ? 20 * std::log10(peak / 32768.0) : -120;
     phrase.spanSemitones =
         Quantile(phrase.voicedSemitones, 0.98) - Quantile(phrase.voicedSemitones, 0.02);
-    for (const Span& span : Syllables(frames, expected.size(), phrase.foundSyllables))
-        phrase.syllables.push_back(Contour(frames, span, loudest));
+    const std::vector<Span> found = Syllables(frames, expected.size(), phrase.foundSyllables);
+    phrase.fromEngine = !spoken.empty() && spoken.size() == expected.size();
+    const std::vector<Span> syllables =
+        phrase.fromEngine ? SpokenFrames(frames, spoken, sampleRate) : found;
+    for (const Span& span : syllables)
+        phrase.syllables.push_back(
+            Contour(frames, span, phrase.fromEngine ? 0 : FoundTailFrames, loudest));
     phrase.syllablesPerSecond =
         phrase.soundingSeconds > 0 ? double(expected.size()) / phrase.soundingSeconds : 0;
     return phrase;

@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What a phrase sounds like, tone by tone: syllables found from the sound
-// itself, each syllable's pitch contour on Chao's five levels, and the
-// phrase's span, rate and loudness.
+// What a phrase sounds like, tone by tone: each syllable's pitch contour on
+// Chao's five levels, the syllables where the engine says it spoke them (or,
+// without that, found from the sound itself), and the phrase's span, rate
+// and loudness.
 
 #include "pitch_track.h"
 
@@ -33,9 +34,15 @@ struct Syllable {
     bool voicedToEnd = true;
 };
 
+// A syllable's samples [begin, end) in the phrase.
+struct SampleSpan {
+    long begin, end;
+};
+
 struct Phrase {
     std::vector<Syllable> syllables;
-    int foundSyllables = 0; // from pauses and loudness dips alone
+    bool fromEngine = false; // the syllables where the engine spoke them
+    int foundSyllables = 0;  // from pauses and loudness dips alone
     std::vector<double> voicedSemitones;
     double spanSemitones = 0;
     double syllablesPerSecond = 0;
@@ -44,10 +51,11 @@ struct Phrase {
     double peakDbfs = -120;
 };
 
-// Finds the phrase's syllables and measures them. The Chao levels are laid
+// Measures the phrase and its syllables: at `spoken`, one span a syllable
+// expected, or else as found from the sound. Grade lays the Chao levels
 // over [lowSemitone, highSemitone], the speaker's range.
 Phrase Measure(const std::vector<std::int16_t>& samples, int sampleRate,
-               const std::vector<Expected>& expected);
+               const std::vector<Expected>& expected, const std::vector<SampleSpan>& spoken = {});
 void Grade(Phrase& phrase, const std::vector<Expected>& expected, double lowSemitone,
            double highSemitone);
 

@@ -48,12 +48,15 @@ def main():
     texts = subprocess.run([args.meter, "--texts"], capture_output=True, text=True,
                            check=True).stdout.split()
     runs = []
-    for label, name in (("Before, Windows: espeak-ng's defaults (govcapi-defaults.dll)",
-                         "govcapi-defaults.dll"),
-                        ("After, Windows: the library's tuning (govcapi.dll)", "govcapi.dll")):
+    for label, voice, name in (
+            ("Before, Windows: espeak-ng's defaults (govcapi-defaults.dll)", "defaults",
+             "govcapi-defaults.dll"),
+            ("After, Windows: the library's tuning (govcapi.dll)", "tuned", "govcapi.dll")):
         env = dict(os.environ)
         capture = capture_texts(args, env, args.work, os.path.join(args.folder, name), texts)
-        runs += [label, capture, capture + ".marks"]
+        # The meter parts the syllables where its own reading through the same
+        # engine and data (Linux's) says they were spoken.
+        runs += [label, voice, capture, capture + ".marks"]
     subprocess.run([args.meter, "--analyze"] + runs, check=True)
 
 
