@@ -10,16 +10,33 @@
 #       to near its top. espeak-ng's own envelope falls too little after the
 #       rise into the vowel, so the tone is heard as 23 or 323. The half third
 #       tone (21, before another syllable) is a tone of its own and stays.
+#
+#       keeps the first tone (55) level at the top of the voice. espeak-ng
+#       gives it levels 50 to 55 with a rising envelope, so a first tone with
+#       a long voiced stretch (七, 青) is heard rising at its start, as 45.
+#
+# A tone is Tone(a, b, envelope): the envelope's 0-100 spans the lower to
+# the higher of a and b, on espeak-ng's pitch levels.
+
+# Replaces the tone spec `old` (found `count` times in ph_cmn) by `new`.
+espeak_replace_tone() {
+  local ph_cmn=$1 old=$2 new=$3 count=$4
+  if [ "$(grep -cF "$old" "$ph_cmn")" != "$count" ]; then
+    echo "espeak_mend_tones: ph_cmn no longer holds $old as expected" >&2
+    return 1
+  fi
+  local text
+  text=$(<"$ph_cmn")
+  printf '%s\n' "${text//"$old"/"$new"}" >"$ph_cmn"
+}
 
 espeak_mend_tones() {
   local phsource=$1
   # Pitch levels 14 to 46 of espeak-ng's 0-50; the envelope's points are
   # percent of the syllable and of that span.
   printf 'ENVELOPE\n0\t70\n35\t0\n65\t20\n100\t100\n\n' >"$phsource/envelope/p_214"
-  local tone='Tone(18, 42, envelope/p_214, NULL)'
-  if [ "$(grep -cF "$tone" "$phsource/ph_cmn")" != 2 ]; then
-    echo "espeak_mend_tones: ph_cmn no longer holds the third tone as expected" >&2
-    return 1
-  fi
-  sed -i 's|Tone(18, 42, envelope/p_214, NULL)|Tone(14, 46, envelope/p_214, NULL)|' "$phsource/ph_cmn"
+  espeak_replace_tone "$phsource/ph_cmn" 'Tone(18, 42, envelope/p_214, NULL)' \
+    'Tone(14, 46, envelope/p_214, NULL)' 2 || return 1
+  espeak_replace_tone "$phsource/ph_cmn" 'Tone(55, 50, envelope/p_level, NULL)' \
+    'Tone(55, 55, envelope/p_level, NULL)' 2
 }

@@ -94,7 +94,12 @@ double MedianHz(const std::vector<PitchFrame>& frames)
     return voiced[voiced.size() / 2];
 }
 
-ToneShape MeasureToneShape(const std::vector<PitchFrame>& frames)
+namespace
+{
+
+// The pitch of the longest voiced stretch, in semitones, single octave slips
+// taken out; empty when it is too short to measure.
+std::vector<double> LongestVoicedStretch(const std::vector<PitchFrame>& frames)
 {
     std::size_t bestBegin = 0, bestEnd = 0;
     for (std::size_t i = 0; i < frames.size();) {
@@ -105,11 +110,10 @@ ToneShape MeasureToneShape(const std::vector<PitchFrame>& frames)
             bestBegin = i, bestEnd = j;
         i = j + 1;
     }
-    ToneShape shape;
-    if (bestEnd - bestBegin < 5)
-        return shape;
-    // A median of three against single octave slips.
     std::vector<double> st;
+    if (bestEnd - bestBegin < 5)
+        return st;
+    // A median of three against single octave slips.
     for (std::size_t i = bestBegin; i < bestEnd; ++i) {
         const double a = frames[i > bestBegin ? i - 1 : i].hz, b = frames[i].hz,
                      c = frames[i + 1 < bestEnd ? i + 1 : i].hz;
@@ -122,6 +126,23 @@ ToneShape MeasureToneShape(const std::vector<PitchFrame>& frames)
     st.erase(std::remove_if(st.begin(), st.end(),
                             [median](double s) { return std::abs(s - median) > 8; }),
              st.end());
+    return st;
+}
+
+double Percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::size_t(share * double(values.size() - 1))];
+}
+
+} // namespace
+
+ToneShape MeasureToneShape(const std::vector<PitchFrame>& frames)
+{
+    const std::vector<double> st = LongestVoicedStretch(frames);
+    ToneShape shape;
+    if (st.size() < 2)
+        return shape;
     const auto lowest = std::min_element(st.begin(), st.end());
     const double before = *std::max_element(st.begin(), lowest + 1);
     const std::size_t tail = std::max<std::size_t>(1, st.size() / 10);
@@ -131,6 +152,19 @@ ToneShape MeasureToneShape(const std::vector<PitchFrame>& frames)
     shape.fall = before - *lowest;
     shape.rise = end - *lowest;
     shape.lowestAt = double(lowest - st.begin()) / double(st.size() - 1);
+    return shape;
+}
+
+LevelShape MeasureLevelShape(const std::vector<PitchFrame>& frames)
+{
+    const std::vector<double> st = LongestVoicedStretch(frames);
+    LevelShape shape;
+    shape.frames = st.size();
+    if (st.size() < 5)
+        return shape;
+    const long fifth = long(st.size() / 5);
+    shape.drift = Percentile({st.end() - fifth, st.end()}, 0.5) -
+                  Percentile({st.begin(), st.begin() + fifth}, 0.5);
     return shape;
 }
 

@@ -5,6 +5,7 @@
 // A YIN pitch tracker (de Cheveigné and Kawahara, 2002) over 16-bit mono
 // samples, for the voice's tests and its tone meter.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,5 +49,14 @@ struct ToneShape {
     double lowestAt = 0;
 };
 ToneShape MeasureToneShape(const std::vector<PitchFrame>& frames);
+
+// How level a one-syllable phrase is over its longest voiced stretch: the
+// median pitch of its last fifth less that of its first fifth, in semitones
+// (medians, since the tracker slips by a semitone now and then on a high i).
+struct LevelShape {
+    double drift = 0;
+    std::size_t frames = 0; // of the stretch: none when nothing was voiced
+};
+LevelShape MeasureLevelShape(const std::vector<PitchFrame>& frames);
 
 } // namespace testing

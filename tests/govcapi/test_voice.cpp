@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -261,6 +262,36 @@ private slots:
         QVERIFY2(shape.lowestAt > 0.2 && shape.lowestAt < 0.8 && shape.fall >= 3.5 &&
                      shape.rise >= 5,
                  qPrintable(figures));
+    }
+
+    // A first tone said alone stays level at the top of the voice: espeak-ng's
+    // own data rises through it by about a semitone, heard as 45 (青, 七); the
+    // board's data is mended. (一's glide and 七's vowel are left out: the
+    // glide rises into any tone, and the tracker slips on 七's vowel.)
+    void firstToneIsLevel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("青") << QStringLiteral("青");
+        QTest::newRow("三") << QStringLiteral("3");
+        QTest::newRow("八") << QStringLiteral("8");
+        QTest::newRow("方") << QStringLiteral("方");
+        QTest::newRow("灰") << QStringLiteral("灰");
+    }
+
+    void firstToneIsLevel()
+    {
+        QFETCH(QString, text);
+        std::vector<std::int16_t> audio;
+        QVERIFY(engine->Synthesize(Spoken(text.toUtf8().constData()),
+                                   [&](const std::int16_t* s, std::size_t n) {
+                                       audio.insert(audio.end(), s, s + n);
+                                       return true;
+                                   }));
+        const testing::LevelShape shape =
+            testing::MeasureLevelShape(testing::TrackPitch(audio, engine->sampleRate()));
+        const QString figures =
+            QStringLiteral("drift %1 st over %2 frames").arg(shape.drift).arg(shape.frames);
+        QVERIFY2(shape.frames >= 20 && std::abs(shape.drift) < 0.35, qPrintable(figures));
     }
 
     // A sink that declines more samples ends the synthesis there.
