@@ -11,6 +11,12 @@ namespace testing
 namespace
 {
 
+// Past the first dip under the threshold, a dip this much deeper within
+// this share of its lag is the period: a bright vowel's formant can make a
+// shallow dip a semitone or so short of it.
+constexpr double DeeperDipFactor = 0.5;
+constexpr double DeeperDipWithin = 0.2;
+
 // The lag of the first dip of `cmnd` under the threshold (or its lowest
 // point), refined between samples by a parabola through its neighbours.
 double BestLag(const std::vector<double>& cmnd, int minLag, int maxLag, double threshold)
@@ -22,6 +28,14 @@ double BestLag(const std::vector<double>& cmnd, int minLag, int maxLag, double t
                 ++tau;
             best = tau;
             break;
+        }
+    }
+    if (best >= 0) {
+        const int within = std::min(maxLag, best + int(best * DeeperDipWithin));
+        for (int tau = best + 1; tau < within; ++tau) {
+            if (cmnd[tau] < DeeperDipFactor * cmnd[best] && cmnd[tau] <= cmnd[tau - 1] &&
+                cmnd[tau] <= cmnd[tau + 1])
+                best = tau;
         }
     }
     if (best < 0)

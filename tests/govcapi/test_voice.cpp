@@ -266,12 +266,12 @@ private slots:
 
     // A first tone said alone stays level at the top of the voice: espeak-ng's
     // own data rises through it by about a semitone, heard as 45 (青, 七); the
-    // board's data is mended. (一's glide and 七's vowel are left out: the
-    // glide rises into any tone, and the tracker slips on 七's vowel.)
+    // board's data is mended. (一 is left out: its glide rises into any tone.)
     void firstToneIsLevel_data()
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("青") << QStringLiteral("青");
+        QTest::newRow("七") << QStringLiteral("7");
         QTest::newRow("三") << QStringLiteral("3");
         QTest::newRow("八") << QStringLiteral("8");
         QTest::newRow("方") << QStringLiteral("方");
