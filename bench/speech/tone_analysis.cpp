@@ -16,6 +16,9 @@ using testing::PitchFrame;
 
 // Frames more than this below the phrase's loudest are not part of its sound.
 constexpr double SoundingBelowPeakDb = 35;
+// Voiced frames more than this below it are too faint to carry a tone (the
+// engine's murmur before a phrase's first consonant).
+constexpr double ToneBelowPeakDb = 25;
 // A dip in loudness this deep inside a voiced stretch parts two syllables.
 constexpr double SyllableDipDb = 3;
 // A voiced stretch shorter than this is a consonant's, not a syllable's.
@@ -161,7 +164,7 @@ Syllable Contour(const std::vector<PitchFrame>& frames, const Span& span, int ta
 {
     std::vector<double> st;
     for (int i = span.begin; i < span.end; ++i) {
-        if (frames[i].hz > 0)
+        if (frames[i].hz > 0 && frames[i].dbfs > phraseLoudest - ToneBelowPeakDb)
             st.push_back(testing::Semitones(frames[i].hz));
     }
     Syllable s;
