@@ -32,21 +32,16 @@ public:
     decltype(&::espeak_TextToPhonemes) textToPhonemes = nullptr;
     decltype(&::espeak_SetParameter) setParameter = nullptr;
     decltype(&::espeak_GetParameter) getParameter = nullptr;
-    decltype(&::espeak_Terminate) terminate = nullptr;
 
 private:
     struct Closer {
         void operator()(void* handle) const;
     };
-    std::unique_ptr<void, Closer> silentAudio_;
     std::unique_ptr<void, Closer> handle_;
     bool complete_ = false;
 };
 
 // Linux: the file opened, beside govcapi.so, else the system's by this name.
 inline constexpr const char* EspeakLibraryName = "libespeak-ng.so.1";
-
-// The stand-in for espeak-ng's sound-device library, in govcapi.so's own folder.
-inline constexpr const char* SilentAudioFileName = "govcapi-silent-audio.so";
 
 } // namespace govcapi

@@ -24,17 +24,6 @@ std::string OwnFolder()
     return slash == std::string::npos ? std::string() : own.substr(0, slash + 1);
 }
 
-// The stand-in sound-device library beside the file holding this code, opened
-// by its full path; null where there is none (the tests' own programs).
-void* OpenSilentAudio()
-{
-    const std::string own = OwnFolder();
-    if (own.empty())
-        return nullptr;
-    const std::string path = own + SilentAudioFileName;
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-}
-
 // espeak-ng as built with the board, beside this code (its data beside it:
 // espeak_data_posix.cpp), else the system's, with the system's data.
 void* OpenEspeak(int flags)
@@ -63,15 +52,12 @@ void EspeakLibrary::Closer::operator()(void* handle) const
 // Lazy: espeak-ng's own calls into its dependencies (most of which bind at
 // load anyway) are resolved when first made, which brings the first phrase a
 // millisecond or two sooner.
-// The stand-in goes first: a library already loaded under the soname
-// espeak-ng asks for is the one its dependency resolves to.
-EspeakLibrary::EspeakLibrary()
-    : silentAudio_(OpenSilentAudio()), handle_(OpenEspeak(RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
+EspeakLibrary::EspeakLibrary() : handle_(OpenEspeak(RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
 {
     if (!handle_)
         return;
     void* library = handle_.get();
-    const std::array<bool, 8> found = {
+    const std::array<bool, 7> found = {
         Bind(library, "espeak_Initialize", initialize),
         Bind(library, "espeak_SetVoiceByName", setVoiceByName),
         Bind(library, "espeak_SetSynthCallback", setSynthCallback),
@@ -79,7 +65,6 @@ EspeakLibrary::EspeakLibrary()
         Bind(library, "espeak_TextToPhonemes", textToPhonemes),
         Bind(library, "espeak_SetParameter", setParameter),
         Bind(library, "espeak_GetParameter", getParameter),
-        Bind(library, "espeak_Terminate", terminate),
     };
     complete_ = std::all_of(found.begin(), found.end(), [](bool f) { return f; });
 }

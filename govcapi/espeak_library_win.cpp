@@ -12,7 +12,7 @@ EspeakLibrary::EspeakLibrary()
     : initialize(&::espeak_Initialize), setVoiceByName(&::espeak_SetVoiceByName),
       setSynthCallback(&::espeak_SetSynthCallback), synth(&::espeak_Synth),
       textToPhonemes(&::espeak_TextToPhonemes), setParameter(&::espeak_SetParameter),
-      getParameter(&::espeak_GetParameter), terminate(&::espeak_Terminate), complete_(true)
+      getParameter(&::espeak_GetParameter), complete_(true)
 {
 }
 

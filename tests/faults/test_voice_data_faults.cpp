@@ -177,7 +177,7 @@ private slots:
         // The board and its voice in a folder of their own, as installed.
         const QString bin = dir.filePath(QStringLiteral("bin"));
         QVERIFY(QDir().mkpath(bin));
-        for (const char* part : {PINDORO_BOARD, PINDORO_GOVCAPI, PINDORO_SILENT_AUDIO})
+        for (const char* part : {PINDORO_BOARD, PINDORO_GOVCAPI})
             QVERIFY(QFile::copy(part, bin + '/' + QFileInfo(part).fileName()));
         const QString audio = dir.filePath(QStringLiteral("audio.raw"));
         QFile config(dir.filePath(QStringLiteral("asound.conf")));

@@ -142,17 +142,13 @@ private slots:
     void engineIsLoadedOnceSpoken()
     {
         QVERIFY(EngineLoaded());
-        // espeak-ng's sound-device library is our silent stand-in, so none of
-        // PulseAudio's tree came along.
-        const std::unique_ptr<void, int (*)(void*)> audio(
-            dlopen("libpcaudio.so.0", RTLD_LAZY | RTLD_NOLOAD), dlclose);
-        QVERIFY(audio);
-        Dl_info where{};
-        QVERIFY(dladdr(dlsym(audio.get(), "create_audio_device_object"), &where));
-        QVERIFY2(QByteArray(where.dli_fname).endsWith("/govcapi-silent-audio.so"), where.dli_fname);
-        const std::unique_ptr<void, int (*)(void*)> pulse(
-            dlopen("libpulse.so.0", RTLD_LAZY | RTLD_NOLOAD), dlclose);
-        QVERIFY(!pulse);
+        // The board's espeak-ng is built without sound output: neither
+        // espeak-ng's sound-device library nor PulseAudio's tree came along.
+        for (const char* audio : {"libpcaudio.so.0", "libpulse.so.0"}) {
+            const std::unique_ptr<void, int (*)(void*)> loaded(
+                dlopen(audio, RTLD_LAZY | RTLD_NOLOAD), dlclose);
+            QVERIFY2(!loaded, audio);
+        }
     }
 
     void speaksThroughTheDevice_data()

@@ -24,7 +24,6 @@ program=$(readlink -f "$link")
 appdir=$(dirname "$program")
 [ "$appdir" != "$prefix/bin" ] || fail "the real program must not sit in bin/"
 [ -f "$appdir/govcapi.so" ] || fail "no govcapi.so beside the installed program in $appdir"
-[ -f "$appdir/govcapi-silent-audio.so" ] || fail "no govcapi-silent-audio.so beside govcapi.so in $appdir"
 [ -f "$appdir/libespeak-ng.so.1" ] && [ -f "$appdir/espeak-ng-data/phontab" ] ||
   fail "no espeak-ng and its data beside govcapi.so in $appdir"
 
