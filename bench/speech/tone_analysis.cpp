@@ -16,6 +16,8 @@ using testing::PitchFrame;
 
 // Frames more than this below the phrase's loudest are not part of its sound.
 constexpr double SoundingBelowPeakDb = 35;
+// Silence laid after a phrase before its pitch is tracked.
+constexpr double TrailingSilenceSeconds = 0.1;
 // Voiced frames more than this below it are too faint to carry a tone (the
 // engine's murmur before a phrase's first consonant).
 constexpr double ToneBelowPeakDb = 25;
@@ -296,7 +298,12 @@ Phrase Measure(const std::vector<std::int16_t>& samples, int sampleRate,
                const std::vector<Expected>& expected, const std::vector<SampleSpan>& spoken)
 {
     Phrase phrase;
-    const std::vector<PitchFrame> frames = testing::TrackPitch(samples, sampleRate);
+    // The tracker reaches a window and a period past a frame: a phrase
+    // captured to its last sample (Linux's file device) is heard to its end
+    // only with silence after it, as one captured in a stream (Wine's) is.
+    std::vector<std::int16_t> padded = samples;
+    padded.resize(samples.size() + std::size_t(sampleRate * TrailingSilenceSeconds));
+    const std::vector<PitchFrame> frames = testing::TrackPitch(padded, sampleRate);
     if (frames.empty())
         return phrase;
     double loudest = -120;
