@@ -172,7 +172,7 @@ void Report(const std::string& label, const std::string& capture, const std::vec
             if (s >= p.syllables.size())
                 continue;
             const tone::Syllable& syl = p.syllables[s];
-            // ~: a fall whose end is no longer voiced.
+            // ~: a fall whose end is not voiced.
             heard += (s ? " " : "") + syl.chao + (syl.onTone ? "" : "✗") +
                      (e.tone == 4 && !syl.voicedToEnd ? "~" : "");
             if (e.tone >= 1 && e.tone <= 4) {

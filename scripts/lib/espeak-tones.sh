@@ -18,7 +18,7 @@
 # A tone is Tone(a, b, envelope): the envelope's 0-100 spans the lower to
 # the higher of a and b, on espeak-ng's pitch levels.
 
-# Replaces the tone spec `old` (found `count` times in ph_cmn) by `new`.
+# Replaces the tone `old` (found `count` times in ph_cmn) by `new`.
 espeak_replace_tone() {
   local ph_cmn=$1 old=$2 new=$3 count=$4
   if [ "$(grep -cF "$old" "$ph_cmn")" != "$count" ]; then

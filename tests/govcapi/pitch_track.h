@@ -52,10 +52,10 @@ ToneShape MeasureToneShape(const std::vector<PitchFrame>& frames);
 
 // How level a one-syllable phrase is over its longest voiced stretch: the
 // median pitch of its last fifth less that of its first fifth, in semitones
-// (medians, since the tracker slips by a semitone now and then on a high i).
+// (medians, since the tracker slips by a semitone at times on a high i).
 struct LevelShape {
     double drift = 0;
-    std::size_t frames = 0; // of the stretch: none when nothing was voiced
+    std::size_t frames = 0; // of the stretch: none when nothing is voiced
 };
 LevelShape MeasureLevelShape(const std::vector<PitchFrame>& frames);
 
