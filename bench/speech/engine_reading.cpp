@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine_reading.h"
 
+#include "tone_analysis.h"
+
 #include "govcapi/espeak_data.h"
 #include "govcapi/espeak_library.h"
 #include "govcapi/voice_text.h"
@@ -35,18 +37,6 @@ std::vector<std::string> CodePoints(const std::string& utf8)
             points.emplace_back(1, c);
     }
     return points;
-}
-
-int VowelGroups(const std::string& word)
-{
-    int groups = 0;
-    bool inVowel = false;
-    for (const char c : word) {
-        const bool vowel = std::string("aeiouy").find(char(std::tolower(c))) != std::string::npos;
-        groups += vowel && !inVowel;
-        inVowel = vowel;
-    }
-    return std::max(1, groups);
 }
 
 // A word of Latin letters alone is an English word, counted by its vowel

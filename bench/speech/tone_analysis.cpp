@@ -35,18 +35,6 @@ struct Span {
     int begin, end; // frames [begin, end)
 };
 
-int VowelGroups(const std::string& word)
-{
-    int groups = 0;
-    bool inVowel = false;
-    for (const char c : word) {
-        const bool vowel = std::string("aeiouy").find(char(std::tolower(c))) != std::string::npos;
-        groups += vowel && !inVowel;
-        inVowel = vowel;
-    }
-    return std::max(1, groups);
-}
-
 std::vector<double> Smoothed(const std::vector<PitchFrame>& frames)
 {
     std::vector<double> db(frames.size());
@@ -255,6 +243,18 @@ std::vector<Span> SpokenFrames(const std::vector<PitchFrame>& frames,
 }
 
 } // namespace
+
+int VowelGroups(const std::string& word)
+{
+    int groups = 0;
+    bool inVowel = false;
+    for (const char c : word) {
+        const bool vowel = std::string("aeiouy").find(char(std::tolower(c))) != std::string::npos;
+        groups += vowel && !inVowel;
+        inVowel = vowel;
+    }
+    return std::max(1, groups);
+}
 
 std::vector<Expected> ExpectedTones(const std::string& pinyin, const std::string& text)
 {

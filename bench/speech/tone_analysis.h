@@ -22,6 +22,10 @@ struct Expected {
     bool full;
 };
 
+// The syllables of a Latin word as the expected tones count them: its vowel
+// groups, at least one.
+int VowelGroups(const std::string& word);
+
 // The tones of a pinyin line ("fen3 hong2 se4"); "*" stands for a Latin
 // word, whose syllables are counted by its vowel groups.
 std::vector<Expected> ExpectedTones(const std::string& pinyin, const std::string& text);
