@@ -30,8 +30,10 @@ as_tester() {
 
 if [ "$SOUND_SERVER" = pipewire ]; then
   DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus
-  as_tester dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --fork --nopidfile \
-    >/dev/null
+  # Its own bus for the run, ended with it: the root outlives the script.
+  bus_pid=$(as_tester dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --fork \
+    --nopidfile --print-pid)
+  trap 'kill "$bus_pid" 2>/dev/null || true' EXIT
 fi
 
 for arg in "$@"; do
