@@ -303,7 +303,10 @@ def check_recorded(run):
 
 CUT_PHRASE = "回到原來的樣子".encode("cp950").hex()
 LOUD_BEFORE_SILENCE = 1000  # a step from this loud straight to silence clicks
-SILENT_AFTER = 8  # samples of 0 in a row: silence, not a waveform crossing 0
+# Samples of 0 in a row: silence, not a waveform crossing 0, nor the few
+# samples Wine puts in where a loaded machine kept the next block back
+# (19 at most seen), which the phrase goes on after.
+SILENT_AFTER = RATE * 2 // 1000
 
 
 def steps_to_silence(samples):
