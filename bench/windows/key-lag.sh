@@ -10,12 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds=${1:-3}
-scripts/build-windows.sh --tests >&2
-work=$(mktemp -d "${TMPDIR:-/tmp}/pindoro-wine-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-tests/windows/wine-prefix.sh "$work/prefix"
-PINDORO_WINE_TEMPLATE=$work/prefix PINDORO_WINE_DISPLAY=xvfb tests/windows/wine-run.sh -- \
-  python3 bench/windows/key_lag.py --program build-windows/pindoro.exe \
-  --bare build-windows/bare_window.exe --voice build-windows/tests/voices/recording_voice/govcapi.dll \
+source scripts/lib/wine-bench.sh
+wine_bench_start wine-bench
+PINDORO_WINE_DISPLAY=xvfb wine_bench_run python3 bench/windows/key_lag.py \
+  --program build-windows/pindoro.exe --bare build-windows/bare_window.exe \
+  --voice build-windows/tests/voices/recording_voice/govcapi.dll \
   --watch build-windows/key_watch.exe --show build-windows/window_show.exe \
   --rounds "$rounds" --work "$work/run" | tee build-windows/key-lag-table.md

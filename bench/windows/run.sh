@@ -12,10 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds=${1:-12}
-scripts/build-windows.sh --tests >&2
-work=$(mktemp -d "${TMPDIR:-/tmp}/pindoro-wine-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-tests/windows/wine-prefix.sh "$work/prefix"
-PINDORO_WINE_TEMPLATE=$work/prefix tests/windows/wine-run.sh -- python3 bench/windows/voice_latency.py \
+source scripts/lib/wine-bench.sh
+wine_bench_start wine-bench
+wine_bench_run python3 bench/windows/voice_latency.py \
   --probe build-windows/tests/voice_probe.exe --library build-windows/govcapi.dll \
   --rounds "$rounds" --work "$work/run" | tee build-windows/voice-table.md

@@ -8,12 +8,10 @@
 # About ten minutes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-scripts/build-windows.sh --tests >&2
+source scripts/lib/wine-bench.sh
+wine_bench_start wine-tones
 cmake --preset bench >&2
 cmake --build build-bench --parallel 4 --target tone_meter >&2
-work=$(mktemp -d "${TMPDIR:-/tmp}/pindoro-wine-tones.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-tests/windows/wine-prefix.sh "$work/prefix"
-PINDORO_WINE_TEMPLATE=$work/prefix tests/windows/wine-run.sh -- python3 bench/windows/tone_meter.py \
+wine_bench_run python3 bench/windows/tone_meter.py \
   --probe build-windows/tests/voice_probe.exe --folder build-windows \
   --meter build-bench/tone_meter --work "$work/run" | tee build-windows/tone-table.md
