@@ -23,8 +23,8 @@ from board_screen import (BOARD, BUTTON_SIZE, BUTTONS, CHANGE_WORD, COLOUR_NAME,
                           LIME, PEACH, RESET_WORD, RING, SAMPLE_SIZE, SAMPLES, SHAPE_SIZE,
                           START_UP_SPEECH, ScaledLayout, Scene,
                           number_word)
-from e2e_harness import (DEADLINE, START_DEADLINE, Failure, XSession, run_scenario, say,  # noqa: E402
-                         spawn, stop_process, wait_for)
+from e2e_harness import (DEADLINE, START_DEADLINE, Failure, XSession, missing_tools,  # noqa: E402
+                         run_session, say, spawn, stop_process, wait_for)
 
 
 class Session(XSession):
@@ -655,21 +655,11 @@ def main():
     if args.scale != 1:
         args.extra_env["QT_SCALE_FACTOR"] = "%g" % args.scale
 
-    for tool in ["Xvfb", "xdotool", "xwininfo", "xprop", "import"] + (["openbox"] if args.wm == "openbox" else []):
-        if not shutil.which(tool):
-            print("FAIL: %s is not installed (scripts/install-deps.sh test installs it)" % tool)
-            return 1
+    if missing_tools(["Xvfb", "xdotool", "xwininfo", "xprop", "import"] + (["openbox"] if args.wm == "openbox" else [])):
+        return 1
     if os.path.exists("/opt/going32/govcapi.so"):
         print("note: /opt/going32/govcapi.so exists and is loaded before the library under test")
-
-    def body():
-        with Session(args) as s:
-            s.started()
-            if SCENARIOS[args.scenario]:
-                SCENARIOS[args.scenario](s)
-            s.quit()
-
-    return run_scenario(args, body)
+    return run_session(args, Session, SCENARIOS[args.scenario])
 
 
 if __name__ == "__main__":

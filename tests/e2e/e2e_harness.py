@@ -120,6 +120,29 @@ def run_scenario(args, body):
     return 0
 
 
+def run_session(args, kind, scenario=None):
+    """Runs one scenario on a board brought up by the session class kind:
+    started, the scenario's steps (none for a bare start), then the quit.
+    The verdict and exit code are run_scenario's."""
+    def body():
+        with kind(args) as s:
+            s.started()
+            if scenario:
+                scenario(s)
+            s.quit()
+
+    return run_scenario(args, body)
+
+
+def missing_tools(tools):
+    """The programs of tools that are not on the PATH, said as a failure;
+    True when any is missing."""
+    missing = [tool for tool in tools if not shutil.which(tool)]
+    if missing:
+        print("FAIL: %s not installed (scripts/install-deps.sh test installs them)" % " ".join(missing))
+    return bool(missing)
+
+
 def spawn(argv, **kwargs):
     return subprocess.Popen(argv, preexec_fn=_die_with_harness, start_new_session=True, **kwargs)
 

@@ -28,8 +28,8 @@ import e2e_harness  # noqa: E402
 from board_e2e import Session, touch_edge  # noqa: E402
 from board_screen import (BOARD, CHANGE_WORD, PALETTE, RESET_WORD, START_UP_SPEECH, Scene,  # noqa: E402
                           number_word)
-from e2e_harness import (DEADLINE, Failure, Image, keyboard_grabbed, pointer_grabbed,  # noqa: E402
-                         run_scenario, say, spawn, wait_for)
+from e2e_harness import (DEADLINE, Failure, Image, keyboard_grabbed, missing_tools,  # noqa: E402
+                         pointer_grabbed, run_scenario, run_session, say, spawn, wait_for)
 
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these runs
 NOBODY = 65534
@@ -1254,9 +1254,7 @@ def main():
     needed = TOOLS.get(args.scenario, []) + ["Xvfb", "xdotool", "xwininfo", "import"]
     if args.wm != "none":
         needed.append(args.wm)
-    missing = [tool for tool in needed if not shutil.which(tool)]
-    if missing:
-        print("FAIL: %s not installed (scripts/install-deps.sh test installs them)" % " ".join(missing))
+    if missing_tools(needed):
         return 1
     if args.scenario in ("first-place", "keyboard-frozen"):
         why = can_unshare() if args.scenario == "first-place" else can_trace()
@@ -1264,16 +1262,9 @@ def main():
             print("SKIP: %s" % why)
             return SKIPPED
 
-    def body():
-        if args.scenario == "no-display":
-            return run_no_display(args)
-        kind, scenario = SCENARIOS[args.scenario]
-        with kind(args) as s:
-            s.started()
-            scenario(s)
-            s.quit()
-
-    return run_scenario(args, body)
+    if args.scenario == "no-display":
+        return run_scenario(args, lambda: run_no_display(args))
+    return run_session(args, *SCENARIOS[args.scenario])
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from board_e2e import Session  # noqa: E402
 from board_screen import (CHANGE_WORD, KIND_WORD, PALETTE, RESET_WORD,  # noqa: E402
                           number_word)
-from e2e_harness import DEADLINE, Failure, run_scenario, say, wait_for  # noqa: E402
+from e2e_harness import DEADLINE, Failure, run_session, say, wait_for  # noqa: E402
 from home_e2e import OtherWindowFirst, active_window, expect_keyboard  # noqa: E402
 
 STORM_SEED = 20261226
@@ -181,14 +181,7 @@ def main():
     if args.scenario == "storm":
         args.extra_env["PINDORO_TEST_VOICE_CALL_MS"] = str(args.call_ms)
 
-    def body():
-        kind, scenario = SCENARIOS[args.scenario]
-        with kind(args) as s:
-            s.started()
-            scenario(s)
-            s.quit()
-
-    return run_scenario(args, body)
+    return run_session(args, *SCENARIOS[args.scenario])
 
 
 if __name__ == "__main__":
