@@ -160,19 +160,7 @@ Syllable Contour(const std::vector<PitchFrame>& frames, const Span& span, int ta
     Syllable s;
     if (st.size() < 3)
         return s;
-    // A median of three takes out single octave slips.
-    std::vector<double> clean(st.size());
-    for (std::size_t i = 0; i < st.size(); ++i) {
-        double a = st[i ? i - 1 : i], b = st[i], c = st[i + 1 < st.size() ? i + 1 : i];
-        clean[i] = std::max(std::min(a, b), std::min(std::max(a, b), c));
-    }
-    // Frames an octave slip away from the syllable's median are left out.
-    std::vector<double> sorted = clean;
-    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    clean.erase(std::remove_if(clean.begin(), clean.end(),
-                               [median](double v) { return std::abs(v - median) > 8; }),
-                clean.end());
+    const std::vector<double> clean = testing::WithoutOctaveSlips(st);
     const std::size_t edge = std::max<std::size_t>(1, clean.size() / 5);
     s.startSemitone = Mean(clean, 0, edge);
     s.endSemitone = Mean(clean, clean.size() - edge, clean.size());

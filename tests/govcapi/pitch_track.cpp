@@ -108,6 +108,26 @@ double MedianHz(const std::vector<PitchFrame>& frames)
     return voiced[voiced.size() / 2];
 }
 
+std::vector<double> WithoutOctaveSlips(const std::vector<double>& semitones)
+{
+    const std::size_t n = semitones.size();
+    if (n == 0)
+        return {};
+    std::vector<double> clean(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double a = semitones[i ? i - 1 : i], b = semitones[i],
+                     c = semitones[i + 1 < n ? i + 1 : i];
+        clean[i] = std::max(std::min(a, b), std::min(std::max(a, b), c));
+    }
+    std::vector<double> sorted = clean;
+    std::nth_element(sorted.begin(), sorted.begin() + long(n / 2), sorted.end());
+    const double median = sorted[n / 2];
+    clean.erase(std::remove_if(clean.begin(), clean.end(),
+                               [median](double s) { return std::abs(s - median) > 8; }),
+                clean.end());
+    return clean;
+}
+
 namespace
 {
 
@@ -124,23 +144,12 @@ std::vector<double> LongestVoicedStretch(const std::vector<PitchFrame>& frames)
             bestBegin = i, bestEnd = j;
         i = j + 1;
     }
-    std::vector<double> st;
     if (bestEnd - bestBegin < 5)
-        return st;
-    // A median of three against single octave slips.
-    for (std::size_t i = bestBegin; i < bestEnd; ++i) {
-        const double a = frames[i > bestBegin ? i - 1 : i].hz, b = frames[i].hz,
-                     c = frames[i + 1 < bestEnd ? i + 1 : i].hz;
-        st.push_back(Semitones(std::max(std::min(a, b), std::min(std::max(a, b), c))));
-    }
-    // Frames an octave slip away from the stretch's median are left out.
-    std::vector<double> sorted = st;
-    std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    st.erase(std::remove_if(st.begin(), st.end(),
-                            [median](double s) { return std::abs(s - median) > 8; }),
-             st.end());
-    return st;
+        return {};
+    std::vector<double> stretch;
+    for (std::size_t i = bestBegin; i < bestEnd; ++i)
+        stretch.push_back(Semitones(frames[i].hz));
+    return WithoutOctaveSlips(stretch);
 }
 
 double Percentile(std::vector<double> values, double share)

@@ -40,6 +40,11 @@ double Semitones(double hz);
 // The median of the voiced frames' pitch, 0 with none.
 double MedianHz(const std::vector<PitchFrame>& frames);
 
+// A voiced contour in semitones without its octave slips: a median of three
+// takes out single ones, then values more than 8 semitones from the
+// contour's median are left out. Never empty when `semitones` is not.
+std::vector<double> WithoutOctaveSlips(const std::vector<double>& semitones);
+
 // The pitch movement of a one-syllable phrase, over its longest voiced
 // stretch: the fall from the highest point before the lowest one, and the
 // rise from the lowest to the end (semitones), and where the lowest lies (0-1).
