@@ -53,13 +53,8 @@ if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
-mkdir -p "$cache"
-exec 9>"$cache/.lock"
-flock 9
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
+source "$repo/scripts/lib/cache-build.sh"
+cache_build_wait "$cache/.lock" "$prefix"
 echo "Building espeak-ng $version for $platform into $prefix (expected: under a minute," \
   "plus the source download the first time)" >&2
 
@@ -69,14 +64,7 @@ source "$repo/scripts/lib/espeak-tones.sh"
 source_dir=$cache/source/$package_version
 source_tree=$(debian_source_fetch espeak-ng "$package_version" "$suite" "$source_dir") || exit 1
 
-build=$(mktemp -d "$cache/build.XXXXXX")
-trap 'rm -rf "$build"' EXIT
-failed() {
-  cp "$build/$1" "$cache/failed-$1"
-  grep -m10 -B3 -A3 -E 'error:|FAILED:|CMake Error' "$build/$1" >&2 || tail -n 40 "$build/$1" >&2
-  echo "build-espeak.sh: see $cache/failed-$1" >&2
-  exit 1
-}
+cache_build_folder "$cache/build" "$cache/failed"
 jobs=$(nproc)
 rm -rf "$prefix"
 start=$SECONDS

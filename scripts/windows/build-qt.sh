@@ -50,29 +50,15 @@ if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
-# Two builds at once (a test run and a check sharing the cache) would remove
-# each other's files: the second waits, then finds the first one's result.
-mkdir -p "$cache"
-exec 9>"$cache/.lock-$arch"
-flock 9
-if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
+source "$repo/scripts/lib/cache-build.sh"
+cache_build_wait "$cache/.lock-$arch" "$prefix"
 
 source "$repo/scripts/lib/debian-source.sh"
 source_dir=$cache/source/$package_version
 source_tree=$(debian_source_fetch qt6-base "$package_version" \
   "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$source_dir") || exit 1
 
-build=$(mktemp -d "$cache/build-$arch.XXXXXX")
-trap 'rm -rf "$build"' EXIT
-failed() {
-  cp "$build/$1" "$cache/failed-$arch-$1"
-  grep -m10 -B3 -A3 -E 'error:|FAILED:|CMake Error' "$build/$1" >&2 || tail -n 40 "$build/$1" >&2
-  echo "build-qt.sh: see $cache/failed-$arch-$1" >&2
-  exit 1
-}
+cache_build_folder "$cache/build-$arch" "$cache/failed-$arch"
 rm -rf "$prefix"
 source "$repo/scripts/lib/progress.sh"
 jobs=$(nproc)
