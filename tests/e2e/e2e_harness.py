@@ -195,9 +195,8 @@ def readable(line):
 
 
 
-def keyboard_grabbed(display):
-    """Whether some client of the X server holds the keyboard: a grab of our
-    own is refused then (AlreadyGrabbed), and let go at once otherwise."""
+def _x11():
+    """libX11 through ctypes, with the calls the grab probes make."""
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -206,46 +205,51 @@ def keyboard_grabbed(display):
     x11.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                   ctypes.c_int, ctypes.c_ulong]
     x11.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = x11.XOpenDisplay(display.encode())
-    if not connection:
-        raise Failure("could not open display %s to look at the keyboard" % display)
-    try:
-        grab_mode_async, grab_success = 1, 0
-        status = x11.XGrabKeyboard(connection, x11.XDefaultRootWindow(connection), 0,
-                                   grab_mode_async, grab_mode_async, 0)
-        if status == grab_success:
-            x11.XUngrabKeyboard(connection, 0)
-        return status != grab_success
-    finally:
-        x11.XCloseDisplay(connection)
-
-
-def pointer_grabbed(display):
-    """Whether some client of the X server holds the pointer, as keyboard_grabbed
-    tells of the keyboard."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     x11.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint,
                                  ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong,
                                  ctypes.c_ulong]
     x11.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+GRAB_MODE_ASYNC = 1
+GRAB_SUCCESS = 0
+
+
+def _grab_refused(display, what, grab, ungrab):
+    """Whether the X server refuses a grab of our own of `what` (AlreadyGrabbed:
+    another client holds it); a grab it grants is let go at once. grab(x11,
+    connection, root) asks for it, ungrab(x11, connection) lets it go."""
+    x11 = _x11()
     connection = x11.XOpenDisplay(display.encode())
     if not connection:
-        raise Failure("could not open display %s to look at the pointer" % display)
+        raise Failure("could not open display %s to look at the %s" % (display, what))
     try:
-        grab_mode_async, grab_success = 1, 0
-        status = x11.XGrabPointer(connection, x11.XDefaultRootWindow(connection), 0, 0,
-                                  grab_mode_async, grab_mode_async, 0, 0, 0)
-        if status == grab_success:
-            x11.XUngrabPointer(connection, 0)
-        return status != grab_success
+        status = grab(x11, connection, x11.XDefaultRootWindow(connection))
+        if status == GRAB_SUCCESS:
+            ungrab(x11, connection)
+        return status != GRAB_SUCCESS
     finally:
         x11.XCloseDisplay(connection)
+
+
+def keyboard_grabbed(display):
+    """Whether some client of the X server holds the keyboard."""
+    return _grab_refused(
+        display, "keyboard",
+        lambda x11, connection, root: x11.XGrabKeyboard(connection, root, 0, GRAB_MODE_ASYNC,
+                                                        GRAB_MODE_ASYNC, 0),
+        lambda x11, connection: x11.XUngrabKeyboard(connection, 0))
+
+
+def pointer_grabbed(display):
+    """Whether some client of the X server holds the pointer."""
+    return _grab_refused(
+        display, "pointer",
+        lambda x11, connection, root: x11.XGrabPointer(connection, root, 0, 0, GRAB_MODE_ASYNC,
+                                                       GRAB_MODE_ASYNC, 0, 0, 0),
+        lambda x11, connection: x11.XUngrabPointer(connection, 0))
 
 
 def geometry_of(xwininfo):
