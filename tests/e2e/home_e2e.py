@@ -228,13 +228,19 @@ def expect_board_active(s, step, other):
         raise Failure("%s: the other window has the keyboard focus" % step)
 
 
-class OtherWindowFirst(Session):
-    """An xmessage already open, over part of the screen, when the board starts."""
+class WithOtherWindow:
+    """Mixed into a session: an xmessage already open at OTHER_PLACE (left,
+    top, width, height) when the board starts, and kept over its restarts."""
+    OTHER_PLACE = (100, 100, 400, 200)
 
     def start_board(self):
         if not getattr(self, "other", None):
-            self.other_proc, self.other = other_window(self, 100, 100, 400, 200)
+            self.other_proc, self.other = other_window(self, *self.OTHER_PLACE)
         super().start_board()
+
+
+class OtherWindowFirst(WithOtherWindow, Session):
+    """An xmessage already open, over part of the screen, when the board starts."""
 
     def quit(self):
         super().quit()
@@ -410,13 +416,9 @@ def scenario_board_stopped(s):
 MONITOR_RIGHT = MONITORS[1]
 
 
-class TwoMonitorsOtherWindow(TwoMonitors):
+class TwoMonitorsOtherWindow(WithOtherWindow, TwoMonitors):
     """Two monitors under openbox, an xmessage open on the right one."""
-
-    def start_board(self):
-        if not getattr(self, "other", None):
-            self.other_proc, self.other = other_window(self, 1200, 300, 400, 200)
-        super().start_board()
+    OTHER_PLACE = (1200, 300, 400, 200)
 
 
 def covers(s):
