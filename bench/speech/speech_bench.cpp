@@ -323,13 +323,7 @@ struct LoudnessPath {
 LoudnessPath MeasureLoudnessPath(const std::string& folder, govcapi::Speaker::Loudness loudness)
 {
     const std::string fifo = folder + "/speaker-device";
-    mkfifo(fifo.c_str(), 0600);
-    {
-        std::ofstream config(folder + "/speaker-asound.conf");
-        config << "pcm.!default {\n type file\n slave.pcm \"sink\"\n file \"" << fifo
-               << "\"\n format \"raw\"\n}\npcm.sink {\n type null\n}\n";
-    }
-    setenv("ALSA_CONFIG_PATH", (folder + "/speaker-asound.conf").c_str(), 1);
+    testing::UseFifoDevice(folder + "/speaker-asound.conf", fifo);
     LoudnessPath path;
     DeviceTap tap(fifo);
     govcapi::Speaker speaker(govcapi::MakeDeviceOutput(), std::chrono::milliseconds(0),
@@ -380,13 +374,7 @@ int Bench(const std::string& folder, int heldSeconds)
             });
     }
     const std::string fifo = folder + "/device";
-    mkfifo(fifo.c_str(), 0600);
-    {
-        std::ofstream config(folder + "/asound.conf");
-        config << "pcm.!default {\n type file\n slave.pcm \"sink\"\n file \"" << fifo
-               << "\"\n format \"raw\"\n}\npcm.sink {\n type null\n}\n";
-    }
-    setenv("ALSA_CONFIG_PATH", (folder + "/asound.conf").c_str(), 1);
+    testing::UseFifoDevice(folder + "/asound.conf", fifo);
     RecordRed(folder);
 
     DeviceTap tap(fifo);

@@ -215,16 +215,20 @@ int VoiceLibrary::Unload()
     return result;
 }
 
-void UseFileDevice(const std::string& alsaConfigPath, const std::string& audioPath)
+namespace
+{
+
+// ALSA's default device as its file plug-in over the null device, writing to
+// `file` (a path, or "|command").
+void UseDeviceWritingTo(const std::string& alsaConfigPath, const std::string& file)
 {
     std::ofstream config(alsaConfigPath);
     config << "pcm.!default {\n"
               "    type file\n"
               "    slave.pcm \"sink\"\n"
-              // A pipe, so that every opening of the device appends to one file.
-              "    file \"|cat >> '"
-           << audioPath
-           << "'\"\n"
+              "    file \""
+           << file
+           << "\"\n"
               "    format \"raw\"\n"
               "}\n"
               "pcm.sink {\n"
@@ -232,6 +236,20 @@ void UseFileDevice(const std::string& alsaConfigPath, const std::string& audioPa
               "}\n";
     config.close();
     setenv("ALSA_CONFIG_PATH", alsaConfigPath.c_str(), 1);
+}
+
+} // namespace
+
+void UseFileDevice(const std::string& alsaConfigPath, const std::string& audioPath)
+{
+    // A pipe, so that every opening of the device appends to one file.
+    UseDeviceWritingTo(alsaConfigPath, "|cat >> '" + audioPath + "'");
+}
+
+void UseFifoDevice(const std::string& alsaConfigPath, const std::string& fifoPath)
+{
+    mkfifo(fifoPath.c_str(), 0600);
+    UseDeviceWritingTo(alsaConfigPath, fifoPath);
 }
 
 long FileSize(const std::string& path)

@@ -90,6 +90,9 @@ private:
 // (appending, one file for all phrases); to be called before the library
 // first opens a device.
 void UseFileDevice(const std::string& alsaConfigPath, const std::string& audioPath);
+// The same into a named pipe made at `fifoPath`, which the caller reads: the
+// samples come as the device takes them.
+void UseFifoDevice(const std::string& alsaConfigPath, const std::string& fifoPath);
 
 // The 16-bit samples in a raw audio file, from `fromByte` on.
 std::vector<std::int16_t> ReadSamples(const std::string& path, long fromByte = 0);
