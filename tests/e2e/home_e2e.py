@@ -499,6 +499,16 @@ class Mirrored(Session):
         super().start_board()
 
 
+def start_case(s, case):
+    """Quits the board of the case before and starts one for `case`, in the
+    same X session, for a session class that reads its set-up from s.case."""
+    s.quit()
+    s.case = case
+    s.start_board()
+    s.scene = Scene(s.width, s.height)
+    s.started()
+
+
 def scenario_mirrored(s):
     """Where another monitor mirrors the board's, the board shows: a cover
     takes only what of a monitor the board's own leaves, so none over an
@@ -507,11 +517,7 @@ def scenario_mirrored(s):
         name, _, _, rim = case
         print("case: %s" % name, flush=True)
         if n > 0:
-            s.quit()
-            s.case = case
-            s.start_board()
-            s.scene = Scene(s.width, s.height)
-            s.started()
+            start_case(s, case)
         if bool(covers(s)) != bool(rim):
             raise Failure("%s: expected %s, seen cover windows %s"
                           % (name, "a cover" if rim else "no cover", covers(s)))
@@ -1084,11 +1090,7 @@ def scenario_first_place(s):
     for n, case in enumerate(FIRST_PLACES):
         name, _, trusted = case
         if n > 0:
-            s.quit()
-            s.case = case
-            s.start_board()
-            s.scene = Scene(s.width, s.height)
-            s.started()
+            start_case(s, case)
         beside = os.path.join(s.folder, "govcapi.so")
         # Inside a chroot the kernel names the board's files from the host's
         # root, chroot folder first (its /opt is a mount only its namespace
