@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tone_analysis.h"
 
+#include "govcapi/loudness.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -298,21 +300,19 @@ Phrase Measure(const std::vector<std::int16_t>& samples, int sampleRate,
     for (const PitchFrame& f : frames)
         loudest = std::max(loudest, f.dbfs);
     int first = -1, last = -1;
-    double energy = 0;
-    int sounding = 0;
     for (int i = 0; i < int(frames.size()); ++i) {
         if (frames[i].dbfs < loudest - SoundingBelowPeakDb)
             continue;
         first = first < 0 ? i : first;
         last = i;
-        energy += std::pow(10.0, frames[i].dbfs / 10);
-        ++sounding;
         if (frames[i].hz > 0)
             phrase.voicedSemitones.push_back(testing::Semitones(frames[i].hz));
     }
     const double hop = frames.size() > 1 ? frames[1].seconds - frames[0].seconds : 0.005;
     phrase.soundingSeconds = (last - first + 1) * hop;
-    phrase.loudnessDbfs = sounding ? 10 * std::log10(energy / sounding) : -120;
+    // Loudness as the speaker aims it, so that the table shows how near the
+    // sink comes to the target.
+    phrase.loudnessDbfs = govcapi::SoundingLevelDbfs(samples.data(), samples.size(), sampleRate);
     int peak = 0;
     for (const std::int16_t s : samples)
         peak = std::max(peak, std::abs(int(s)));

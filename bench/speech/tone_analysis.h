@@ -51,7 +51,7 @@ struct Phrase {
     double spanSemitones = 0;
     double syllablesPerSecond = 0;
     double soundingSeconds = 0;
-    double loudnessDbfs = -120; // RMS over the sounding part
+    double loudnessDbfs = -120; // govcapi::SoundingLevelDbfs, the speaker's measure
     double peakDbfs = -120;
 };
 
