@@ -84,6 +84,16 @@ class VoiceTest : public QObject
 
     std::unique_ptr<EspeakSession> engine;
 
+    // Appends the samples of a text as the tuned voice says it; false when
+    // synthesis stopped short.
+    bool SayInto(const char* utf8, std::vector<std::int16_t>& audio) const
+    {
+        return engine->Synthesize(Spoken(utf8), [&](const std::int16_t* s, std::size_t n) {
+            audio.insert(audio.end(), s, s + n);
+            return true;
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -183,12 +193,7 @@ private slots:
         QFETCH(int, row);
         const testing::AudibleText& text = testing::AudibleTexts[row];
         std::vector<std::int16_t> audio;
-        const bool whole =
-            engine->Synthesize(Spoken(text.utf8), [&](const std::int16_t* s, std::size_t n) {
-                audio.insert(audio.end(), s, s + n);
-                return true;
-            });
-        QVERIFY(whole);
+        QVERIFY(SayInto(text.utf8, audio));
         const std::string problem = testing::AudibleProblem(audio, engine->sampleRate(), text);
         QVERIFY2(problem.empty(), problem.c_str());
     }
@@ -224,11 +229,7 @@ private slots:
     void speaksInAWomansRange()
     {
         std::vector<std::int16_t> audio;
-        QVERIFY(
-            engine->Synthesize(Spoken(testing::Welcome), [&](const std::int16_t* s, std::size_t n) {
-                audio.insert(audio.end(), s, s + n);
-                return true;
-            }));
+        QVERIFY(SayInto(testing::Welcome, audio));
         const double median = testing::MedianHz(testing::TrackPitch(audio, engine->sampleRate()));
         QVERIFY2(median > 150, qPrintable(QStringLiteral("median pitch %1 Hz").arg(median)));
     }
@@ -248,11 +249,7 @@ private slots:
     {
         QFETCH(QString, text);
         std::vector<std::int16_t> audio;
-        QVERIFY(engine->Synthesize(Spoken(text.toUtf8().constData()),
-                                   [&](const std::int16_t* s, std::size_t n) {
-                                       audio.insert(audio.end(), s, s + n);
-                                       return true;
-                                   }));
+        QVERIFY(SayInto(text.toUtf8().constData(), audio));
         const testing::ToneShape shape =
             testing::MeasureToneShape(testing::TrackPitch(audio, engine->sampleRate()));
         const QString figures = QStringLiteral("fall %1 st, rise %2 st, lowest at %3")
@@ -282,11 +279,7 @@ private slots:
     {
         QFETCH(QString, text);
         std::vector<std::int16_t> audio;
-        QVERIFY(engine->Synthesize(Spoken(text.toUtf8().constData()),
-                                   [&](const std::int16_t* s, std::size_t n) {
-                                       audio.insert(audio.end(), s, s + n);
-                                       return true;
-                                   }));
+        QVERIFY(SayInto(text.toUtf8().constData(), audio));
         const testing::LevelShape shape =
             testing::MeasureLevelShape(testing::TrackPitch(audio, engine->sampleRate()));
         const QString figures =
