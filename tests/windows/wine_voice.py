@@ -341,7 +341,24 @@ SPEECH_LOUDNESS_DBFS = -20.0
 PEAK_CEILING = 32768 * 10 ** (-2.0 / 20)
 
 
+def without_filled_silence(samples):
+    """The samples without the runs of exact zeros that Wine writes where a
+    loaded machine kept a block back: the level is the voice's, and espeak-ng's
+    own sound is never digital silence for a run."""
+    kept, run = [], []
+    for s in samples:
+        if s == 0:
+            run.append(s)
+            continue
+        if len(run) < 8:  # a waveform crossing 0 stays
+            kept += run
+        run = []
+        kept.append(s)
+    return kept
+
+
 def sounding_level_dbfs(samples):
+    samples = without_filled_silence(samples)
     frame = RATE * 20 // 1000
     frames = [sum(s * s for s in samples[at:at + frame]) / frame
               for at in range(0, len(samples) - frame + 1, frame)]
