@@ -27,10 +27,10 @@ def main():
                                       ctypes.POINTER(ctypes.c_int)]
     pulse.pa_simple_drain.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int)]
     pulse.pa_simple_free.argtypes = [ctypes.c_void_p]
-    spec = SampleSpec(PA_SAMPLE_S16LE, 22050, 1)
+    sample_format = SampleSpec(PA_SAMPLE_S16LE, 22050, 1)
     error = ctypes.c_int()
     stream = pulse.pa_simple_new(None, b"parent", PA_STREAM_PLAYBACK, None, b"parent",
-                                 ctypes.byref(spec), None, None, ctypes.byref(error))
+                                 ctypes.byref(sample_format), None, None, ctypes.byref(error))
     if not stream:
         sys.exit("pulse_play.py: no server (error %d)" % error.value)
     with open(sys.argv[1], "rb") as f:
