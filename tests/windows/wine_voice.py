@@ -303,21 +303,63 @@ def check_recorded(run):
 
 CUT_PHRASE = "回到原來的樣子".encode("cp950").hex()
 LOUD_BEFORE_SILENCE = 1000  # a step from this loud straight to silence clicks
-# Samples of 0 in a row: silence, not a waveform crossing 0, nor the few
-# samples Wine puts in where a loaded machine kept the next block back
-# (19 at most seen), which the phrase goes on after.
+# Samples of 0 in a row: silence, not a waveform crossing 0.
 SILENT_AFTER = RATE * 2 // 1000
+# Where a loaded machine kept the next block back, Wine writes zeros and the
+# phrase goes on from the sample it stopped at: its next samples are about as
+# loud as its last. A phrase's own start fades in over 5 ms
+# (FadeInMilliseconds), its first samples near 0.
+GOES_ON_WITHIN = 3
 
 
 def steps_to_silence(samples):
-    return [i for i in range(len(samples) - SILENT_AFTER)
-            if abs(samples[i]) >= LOUD_BEFORE_SILENCE
-            and not any(samples[i + 1:i + 1 + SILENT_AFTER])]
+    """Where a loud sample steps straight to a silence the sound does not go
+    on from: a cut or stop without a fade."""
+    steps, at = [], 1
+    while at < len(samples):
+        if samples[at] != 0:
+            at += 1
+            continue
+        end = at
+        while end < len(samples) and samples[end] == 0:
+            end += 1
+        last = abs(samples[at - 1])
+        goes_on = max(map(abs, samples[end:end + GOES_ON_WITHIN]), default=0) >= last // 2
+        if last >= LOUD_BEFORE_SILENCE and end - at >= SILENT_AFTER and not goes_on:
+            steps.append(at - 1)
+        at = end
+    return steps
+
+
+def tone(length, level):
+    return [int(level * math.sin(2 * math.pi * 300 * i / RATE)) or 1 for i in range(length)]
+
+
+def faded_in(samples):
+    fade = RATE * 5 // 1000
+    return [s * min(i, fade) // fade for i, s in enumerate(samples)]
+
+
+LOUD_TONE = tone(2205, 27500)
+AT_PEAK = 1048  # LOUD_TONE[AT_PEAK - 1] is one of its peaks
+# Samples, and how many steps to silence they hold.
+STEP_CASES = [
+    ("a fade to silence", LOUD_TONE + faded_in(LOUD_TONE[::-1])[::-1] + [0] * 2205, 0),
+    ("loud straight to silence", LOUD_TONE[:AT_PEAK] + [0] * 2205, 1),
+    ("loud to silence, the next phrase fading in",
+     LOUD_TONE[:AT_PEAK] + [0] * 220 + faded_in(LOUD_TONE), 1),
+    ("Wine's zeros, the phrase going on",
+     LOUD_TONE[:AT_PEAK] + [0] * 880 + LOUD_TONE[AT_PEAK:], 0),
+    ("a waveform crossing 0", LOUD_TONE[:AT_PEAK] + [0] * 20 + LOUD_TONE[AT_PEAK:], 0),
+]
 
 
 def check_cut_fade(run):
     """Phrases cut by the next one, and stopped, mid-word: no sample steps
     from loud to silence at ALSA."""
+    for name, samples, steps in STEP_CASES:
+        expect(len(steps_to_silence(samples)) == steps,
+               "the measure: %s, %d steps to silence" % (name, steps))
     run.file_device()
     library = run.install()
     for name, then in (("cut by the next phrase", []), ("stopped", ["stop", "sleep:200"])):
