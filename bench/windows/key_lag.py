@@ -7,7 +7,9 @@ a burst of digit keys sent through xdotool at a given rate, to the board
 (bare_window.exe), in turn, with a low-level hook installed before either
 (key_watch.exe) timing when the keys reach the input queue. For each burst:
 how long the sending took, and how long after the first key the hook and
-the program had seen the last one."""
+the program had seen the last one. The last key is 0, the burst's only one:
+the board speaks its ten once it has acted on it, whatever its phrase gate
+left unsaid before."""
 
 import argparse
 import os
@@ -22,48 +24,49 @@ import wine_board  # noqa: E402
 from wine_board import Board, KeyWatch, Prefix, wait_for, windows_path, x  # noqa: E402
 
 DIGITS = [str(n % 9 + 1) for n in range(9)]
+TEN = "text " + "十".encode("cp950").hex()
 BARE, PAINTING = "bare Qt window", "bare Qt window painting at each key"
 PROGRAMS = (BARE, PAINTING, "board")
 
 
-def count_lines(path, start, keep=lambda line: True):
+def count_lines(path):
     try:
         with open(path) as f:
-            return sum(1 for line in f.readlines()[start:] if keep(line))
+            return sum(1 for _ in f)
     except FileNotFoundError:
         return 0
 
 
-def burst(keys, rate, counters):
-    """Sends the keys; the seconds the sending took and, per counter, the
-    seconds after the start when it reached len(keys) (None past a minute)."""
+def burst(keys, rate, reached):
+    """Sends the keys; the seconds the sending took and, per program, the
+    seconds after the start when it had the last key (None past a minute)."""
     delay = max(1, round(1000 / rate))
     argv = ["xdotool", "key", "--delay", str(delay)] + keys
     start = time.monotonic()
     sender = subprocess.Popen(argv)
-    done = {name: None for name in counters}
+    done = {name: None for name in reached}
     sent = None
     while time.monotonic() - start < 60 and (sent is None or None in done.values()):
         now = time.monotonic() - start
         if sent is None and sender.poll() is not None:
             sent = now
-        for name, count in counters.items():
-            if done[name] is None and count() >= len(keys):
+        for name, has_last in reached.items():
+            if done[name] is None and has_last():
                 done[name] = now
         time.sleep(0.002)
     sender.wait()
     return sent, done
 
 
-def board_counter(prefix):
+def board_reached(prefix):
     start = len(prefix.calls())
-    return lambda: sum(1 for call in prefix.calls()[start:] if call.startswith("text "))
+    return lambda: TEN in prefix.calls()[start:]
 
 
-def watch_counter(watch):
+def watch_reached(watch, keys):
     start = watch.mark()
-    digit = {"down %02X" % (0x30 + n) for n in range(1, 10)}
-    return lambda: sum(1 for line in watch.lines()[start:] if line in digit)
+    digit = {"down %02X" % (0x30 + n) for n in range(10)}
+    return lambda: sum(1 for line in watch.lines()[start:] if line in digit) >= len(keys)
 
 
 def main():
@@ -83,7 +86,7 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     prefix = Prefix(args.work)
     prefix.place_voice(args.voice)
-    keys = [DIGITS[n % 9] for n in range(args.keys)]
+    keys = [DIGITS[n % 9] for n in range(args.keys - 1)] + ["0"]
 
     watch = KeyWatch(prefix, os.path.abspath(args.watch))
     subprocess.run(["wine", os.path.abspath(args.show), "hide", "key watch"], env=prefix.env,
@@ -97,7 +100,7 @@ def main():
                         os.remove(prefix.voice_log)
                     program = Board(prefix, os.path.abspath(args.program))
                     program.started()
-                    counters = {"hook": watch_counter(watch), name: board_counter(prefix)}
+                    reached = {"hook": watch_reached(watch, keys), name: board_reached(prefix)}
                 else:
                     log = os.path.join(args.work, "bare-keys.txt")
                     open(log, "w").close()
@@ -110,10 +113,10 @@ def main():
                         ["xdotool", "search", "--onlyvisible", "--name", "^Bare$"],
                         capture_output=True).returncode == 0)
                     time.sleep(1)
-                    counters = {"hook": watch_counter(watch),
-                                name: lambda log=log: count_lines(log, 0)}
+                    reached = {"hook": watch_reached(watch, keys),
+                               name: lambda log=log: count_lines(log) >= len(keys)}
                 x("xdotool", "mousemove", "640", "900")
-                sent, done = burst(keys, rate, counters)
+                sent, done = burst(keys, rate, reached)
                 results.append((rate, name, sent, done["hook"], done[name]))
                 print("%d/s %s: sent in %.2f s, hook %s, program %s" % (
                     rate, name, sent, done["hook"], done[name]), file=sys.stderr, flush=True)
