@@ -179,8 +179,8 @@ private slots:
         QTest::mouseClick(Find<QPushButton>("play"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(done, SaveLimitMs);
         const int sounding = SoundingFrames(saved);
-        // Through ALSA's pulse plug-in the first 0.1 s or so into an idle
-        // sink is not heard.
+        // The monitor of an idle sink can miss the first 0.1 s or so of a
+        // sound played into it, by ALSA's pulse plug-in or libpulse alike.
         QVERIFY2(SoundingFrames(heard) >= sounding * 8 / 10,
                  qPrintable(QStringLiteral("%1 of %2").arg(SoundingFrames(heard)).arg(sounding)));
         const double found = testing::BestCorrelation(heard, saved);
