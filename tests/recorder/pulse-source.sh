@@ -88,7 +88,14 @@ bluez_monitor.enabled = false
 bluez_monitor.properties["with-logind"] = false
 LUA
     cat >"$runtime/server.sh" <<'SERVER'
-for program in pipewire wireplumber pipewire-pulse; do
+# WirePlumber gives up at once on a daemon not yet listening.
+pipewire &
+echo $! >>/run/pindoro/all.pids
+for _ in $(seq 400); do
+  pw-cli info 0 >/dev/null 2>&1 && break
+  sleep 0.05
+done
+for program in wireplumber pipewire-pulse; do
   "$program" &
   echo $! >>/run/pindoro/all.pids
 done

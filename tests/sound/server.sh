@@ -24,6 +24,16 @@ ready() {
   return 1
 }
 
+pipewire_ready() {
+  for _ in $(seq 400); do
+    pw-cli info 0 >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "server.sh: pipewire did not answer within 20 s; its log:" >&2
+  tail -n 20 "$log" >&2
+  return 1
+}
+
 start() {
   : >"$pids"
   # Made before any server starts: pactl's first tries below make it too, and
@@ -60,7 +70,11 @@ context.objects = [
   }
 ]
 PW
-      for program in pipewire wireplumber pipewire-pulse; do
+      # WirePlumber gives up at once on a daemon not yet listening.
+      pipewire >>"$log" 2>&1 </dev/null &
+      echo $! >>"$pids"
+      pipewire_ready || return 1
+      for program in wireplumber pipewire-pulse; do
         "$program" >>"$log" 2>&1 </dev/null &
         echo $! >>"$pids"
       done
