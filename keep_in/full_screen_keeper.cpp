@@ -40,24 +40,10 @@ bool Covers(const QRect& window, const QRect& screen, qreal ratio)
 } // namespace
 
 FullScreenKeeper::FullScreenKeeper(QWidget* window)
-    : QObject(window), window_(window), changes_(new ScreenChanges(this)), own_(window->screen())
+    : QObject(window), window_(window), changes_(new ScreenChanges(this))
 {
-    connect(changes_, &ScreenChanges::settled, this, &FullScreenKeeper::Keep);
+    connect(changes_, &ScreenChanges::settled, this, [this] { CoverScreen(*window_); });
     window_->installEventFilter(this);
-}
-
-void FullScreenKeeper::Keep()
-{
-    QScreen* now = window_->screen();
-    QWindow* shown = window_->windowHandle();
-    const bool stretchedOverMirror = own_ && now && own_ != now && shown &&
-                                     QGuiApplication::screens().contains(own_.data()) &&
-                                     now->geometry().contains(own_->geometry());
-    if (stretchedOverMirror)
-        shown->setScreen(own_);
-    else
-        own_ = now;
-    CoverScreen(*window_);
 }
 
 bool FullScreenKeeper::eventFilter(QObject* watched, QEvent* event)

@@ -4,9 +4,7 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
-class QScreen;
 class ScreenChanges;
 class QWidget;
 
@@ -28,11 +26,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Keep();
-
     QWidget* window_;
     ScreenChanges* changes_;
-    // The monitor the window covers: a window manager that stretches it over
-    // a larger mirror of that monitor does not take it there.
-    QPointer<QScreen> own_;
 };
