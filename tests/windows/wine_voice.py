@@ -312,10 +312,10 @@ SILENT_AFTER = RATE * 2 // 1000
 GOES_ON_WITHIN = 3
 
 
-def steps_to_silence(samples):
-    """Where a loud sample steps straight to a silence the sound does not go
-    on from: a cut or stop without a fade."""
-    steps, at = [], 1
+def zero_runs(samples):
+    """Each run of exact zeros, as the index of its first and of the sample
+    after it."""
+    at = 0
     while at < len(samples):
         if samples[at] != 0:
             at += 1
@@ -323,11 +323,19 @@ def steps_to_silence(samples):
         end = at
         while end < len(samples) and samples[end] == 0:
             end += 1
-        last = abs(samples[at - 1])
+        yield at, end
+        at = end
+
+
+def steps_to_silence(samples):
+    """Where a loud sample steps straight to a silence the sound does not go
+    on from: a cut or stop without a fade."""
+    steps = []
+    for at, end in zero_runs(samples):
+        last = abs(samples[at - 1]) if at else 0
         goes_on = max(map(abs, samples[end:end + GOES_ON_WITHIN]), default=0) >= last // 2
         if last >= LOUD_BEFORE_SILENCE and end - at >= SILENT_AFTER and not goes_on:
             steps.append(at - 1)
-        at = end
     return steps
 
 
@@ -387,16 +395,13 @@ def without_filled_silence(samples):
     """The samples without the runs of exact zeros that Wine writes where a
     loaded machine kept a block back: the level is the voice's, and espeak-ng's
     own sound is never digital silence for a run."""
-    kept, run = [], []
-    for s in samples:
-        if s == 0:
-            run.append(s)
-            continue
-        if len(run) < 8:  # a waveform crossing 0 stays
-            kept += run
-        run = []
-        kept.append(s)
-    return kept
+    kept, since = [], 0
+    for at, end in zero_runs(samples):
+        kept += samples[since:at]
+        if end - at < 8 and end < len(samples):  # a waveform crossing 0 stays
+            kept += samples[at:end]
+        since = end
+    return kept + samples[since:]
 
 
 def sounding_level_dbfs(samples):
