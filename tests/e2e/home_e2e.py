@@ -509,15 +509,40 @@ def start_case(s, case):
     s.started()
 
 
+def stays_over_own(s, step, seconds=1.0):
+    """The board's window comes back over its own monitor and stays there: a
+    window manager that puts it over another swings it between the two."""
+    want = (0, 0, s.width, s.height)
+    try:
+        wait_for("the window over its own monitor", lambda: s.window_geometry(s.window) == want)
+    except Failure:
+        raise Failure("%s: window geometry expected %s, seen %s"
+                      % (step, want, s.window_geometry(s.window)))
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        seen = s.window_geometry(s.window)
+        if seen != want:
+            raise Failure("%s: the window left %s for %s" % (step, want, seen))
+        time.sleep(0.05)
+    print("ok: %s: the window stays over its own monitor" % step, flush=True)
+
+
 def scenario_mirrored(s):
     """Where another monitor mirrors the board's, the board shows: a cover
     takes only what of a monitor the board's own leaves, so none over an
-    exact mirror and only the rim of a larger one."""
+    exact mirror and only the rim of a larger one. Stretched over the larger
+    mirror, as openbox does with a full-screen window, it comes back."""
     for n, case in enumerate(MIRRORS):
         name, _, _, rim = case
         print("case: %s" % name, flush=True)
         if n > 0:
             start_case(s, case)
+        stays_over_own(s, "%s: started" % name)
+        if rim:
+            step = "%s: stretched over the larger mirror" % name
+            print("step: %s" % step, flush=True)
+            s.run(["xdotool", "windowsize", s.window, "1920", "1080"])
+            stays_over_own(s, step)
         if bool(covers(s)) != bool(rim):
             raise Failure("%s: expected %s, seen cover windows %s"
                           % (name, "a cover" if rim else "no cover", covers(s)))
