@@ -374,14 +374,18 @@ class XSession:
 
         end = time.monotonic() + DEADLINE
         while True:
-            self.run(["xprop", "-root", "-f", "_NET_DESKTOP_NAMES", "8u", "-set",
-                      "_NET_DESKTOP_NAMES", "desktop 1"])
+            self.wake_openbox()
             try:
                 wait_for("openbox to answer events", lambda: names() > 2, 1)
                 return
             except Failure:
                 if time.monotonic() > end:
                     raise
+
+    def wake_openbox(self):
+        """An event for openbox, which it answers by writing desktop names."""
+        self.run(["xprop", "-root", "-f", "_NET_DESKTOP_NAMES", "8u", "-set",
+                  "_NET_DESKTOP_NAMES", "desktop 1"])
 
     def run(self, argv, check=True):
         done = subprocess.run(argv, env=self.env, capture_output=True, timeout=20)

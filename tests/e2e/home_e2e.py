@@ -28,8 +28,9 @@ import e2e_harness  # noqa: E402
 from board_e2e import Session, touch_edge  # noqa: E402
 from board_screen import (BOARD, CHANGE_WORD, PALETTE, RESET_WORD, START_UP_SPEECH, Scene,  # noqa: E402
                           number_word)
-from e2e_harness import (DEADLINE, Failure, Image, keyboard_grabbed, missing_tools,  # noqa: E402
-                         pointer_grabbed, run_scenario, run_session, say, spawn, wait_for)
+from e2e_harness import (DEADLINE, START_DEADLINE, Failure, Image, keyboard_grabbed,  # noqa: E402
+                         missing_tools, pointer_grabbed, run_scenario, run_session, say, spawn,
+                         wait_for)
 
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE for these runs
 NOBODY = 65534
@@ -200,8 +201,18 @@ def other_window(s, left, top, width, height, text="other program"):
                   "-buttons", "okay:0", text], env=s.env, stdout=subprocess.DEVNULL,
                  stderr=subprocess.DEVNULL)
     s.processes.append(proc)
-    found = wait_for("the other window to be mapped", lambda: s.run(
-        ["xdotool", "search", "--onlyvisible", "--class", "xmessage"], check=False).split())
+    woken = [time.monotonic()]
+
+    def mapped():
+        found = s.run(["xdotool", "search", "--onlyvisible", "--class", "xmessage"],
+                      check=False).split()
+        # The map request may lie unread in openbox, as at its start.
+        if not found and s.args.wm == "openbox" and time.monotonic() - woken[0] > 1:
+            s.wake_openbox()
+            woken[0] = time.monotonic()
+        return found
+
+    found = wait_for("the other window to be mapped", mapped, START_DEADLINE)
     return proc, found[0]
 
 
