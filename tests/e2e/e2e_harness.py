@@ -355,6 +355,12 @@ class XSession:
         """icewm or fluxbox with their stock settings, kept in a home of this run's own."""
         home = os.path.join(self.work, "home")
         os.makedirs(os.path.join(home, ".icewm"))
+        # fluxbox sets its style's wallpaper at every change of the screen's
+        # size, and where no program here can it opens a window saying so,
+        # which takes the front from the board.
+        os.makedirs(os.path.join(home, ".fluxbox"))
+        with open(os.path.join(home, ".fluxbox", "overlay"), "w") as overlay:
+            overlay.write("background: none\n")
         env = dict(self.env, HOME=home, ICEWM_PRIVCFG=os.path.join(home, ".icewm"))
         with open(os.path.join(self.work, name + ".log"), "wb") as log:
             self.processes.append(spawn([name], env=env, stdout=log, stderr=subprocess.STDOUT))

@@ -565,6 +565,30 @@ def scenario_mirrored(s):
         touch_edge(s, "right")
         sc.open = set()
         s.step("%s: onto the bare board" % name, lambda: s.move(*sc.bare_point()))
+    # The television unplugged and plugged in again while the board runs; the
+    # screen shrinks to the laptop's monitor and grows back, as xrandr's
+    # clients make it.
+    name, monitors_set, (width, height), rim = MIRRORS[-1]
+    larger, geometry, outputs = monitors_set[1]
+    add_mode(s, width, height)
+    for step, commands, covered in [
+            ("the larger mirror unplugged",
+             [["xrandr", "--delmonitor", larger],
+              ["xrandr", "--output", "screen", "--mode", "%dx%d" % (width, height)]], False),
+            ("the larger mirror plugged in",
+             [["xrandr", "--output", "screen", "--mode", "1920x1080"],
+              ["xrandr", "--setmonitor", larger, geometry, outputs]], True)]:
+        print("step: %s" % step, flush=True)
+        for argv in commands:
+            s.run(argv)
+        wait_for("%s: %s" % (step, "a cover" if covered else "no cover"),
+                 lambda: bool(covers(s)) == covered)
+        stays_over_own(s, step)
+        if not covered and s.args.wm != "none":
+            wait_for("%s: the board full screen again" % step, lambda: "_NET_WM_STATE_FULLSCREEN"
+                     in window_property(s, s.window, "_NET_WM_STATE"))
+        s.wait_screen(step, s.scene.checks() + ([("rim", x, y, BOARD) for x, y in rim]
+                                                if covered else []))
 
 
 # ---------------------------------------------------------------------------
