@@ -542,7 +542,8 @@ def scenario_mirrored(s):
     """Where another monitor mirrors the board's, the board shows: a cover
     takes only what of a monitor the board's own leaves, so none over an
     exact mirror and only the rim of a larger one. Stretched over the larger
-    mirror, as openbox does with a full-screen window, it comes back."""
+    mirror, as openbox does with a full-screen window, it comes back; with
+    that mirror unplugged it is full screen again, plugged in it stays."""
     for n, case in enumerate(MIRRORS):
         name, _, _, rim = case
         print("case: %s" % name, flush=True)
@@ -568,7 +569,7 @@ def scenario_mirrored(s):
     # The television unplugged and plugged in again while the board runs; the
     # screen shrinks to the laptop's monitor and grows back, as xrandr's
     # clients make it.
-    name, monitors_set, (width, height), rim = MIRRORS[-1]
+    _, monitors_set, (width, height), rim = MIRRORS[-1]
     larger, geometry, outputs = monitors_set[1]
     add_mode(s, width, height)
     for step, commands, covered in [
