@@ -118,7 +118,7 @@ void FullScreenKeeper::Keep()
     const QList<QRect> monitors = DeviceGeometries();
     const QRect ownPlace = own->handle()->geometry();
     const bool mirrored = std::any_of(monitors.begin(), monitors.end(), [&](const QRect& monitor) {
-        return monitor != ownPlace && monitor.contains(ownPlace);
+        return OverLargerMirror(monitor, ownPlace, monitors);
     });
     if (!mirrored)
         placed_ = false;
